@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace lapscope {
+
+// The per-user settings store (application name = the translated window title), by section
+// and key. The platform keeps it in a QSettings file; tests use an in-memory one.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    // `fallback` when the key is absent.
+    virtual std::string get(const std::string& section, const std::string& key,
+                            const std::string& fallback = {}) const = 0;
+    virtual void save(const std::string& section, const std::string& key, const std::string& value) = 0;
+    // Secrets in the platform's protected per-user form; empty when absent or unreadable.
+    virtual std::string get_secret(const std::string& section, const std::string& key) const = 0;
+    virtual void save_secret(const std::string& section, const std::string& key, const std::string& value) = 0;
+};
+
+} // namespace lapscope
