@@ -9,4 +9,48 @@
 
 namespace lapscope::chosen {
 
+// ---- File signatures ----------------------------------------------------------------------
+
+// Key bytes of the byte and line signatures, used in turn; seals lap files (their CHECKSUM
+// line) and the rows of the known-file table, which must be recomputed when these change.
+inline constexpr std::array<std::uint8_t, 4> signature_key{0x6B, 0xD2, 0x39, 0xA4};
+
+// ---- Lap file text scrambling ---------------------------------------------------------------
+
+// Character shift of the outing and lap texts in lap files; seals every lap file ever written.
+inline constexpr std::uint8_t lap_text_shift = 37;
+// Character shift of the car setup text in lap files; seals the setup part of lap files.
+inline constexpr std::uint8_t lap_setup_shift = 91;
+
+// ---- Telemetry file (telemetry.spt) -----------------------------------------------------------
+
+// Key bytes of the embedded-file scrambler, used in turn from the first byte of each embedded
+// file; seals the car, setup, physics and tyre files inside every telemetry file.
+inline constexpr std::array<std::uint8_t, 3> embedded_file_key{0xA7, 0x3C, 0x5E};
+// Weights of the running sum over the plain embedded bytes (odd and even byte numbers); the
+// sum is the key that masks a file's lap and sector times.
+inline constexpr std::int32_t embedded_sum_odd_weight = 7;
+inline constexpr std::int32_t embedded_sum_even_weight = 13;
+
+// ---- Setup view ---------------------------------------------------------------------------------
+
+// File in the program folder holding the libsodium hash of the administrator password; the
+// installation writes it. Without it the setup view refuses every answer.
+inline constexpr const char* admin_password_file = "admin_password.hash";
+
+// ---- Lap file timing and setup ---------------------------------------------------------------
+
+// Weights of the lap time and the two sector splits as stored in lap files; they seal the
+// timing fields and their check sum, so a lap file written with other weights loads with
+// wrong splits or fails the timing check.
+inline constexpr float lap_time_weight = 1.375f;
+inline constexpr float sector1_weight = 2.625f;
+inline constexpr float sector2_weight = 0.8125f;
+// The stored timing check sum may differ from the recomputed one by this much before the lap
+// counts as tampered with; it only absorbs rounding.
+inline constexpr double lap_timing_tolerance = 0.01;
+// Factor of the setup bytes in a lap file's setup part; byte i is stored as byte times this
+// factor, divided by i.
+inline constexpr float lap_setup_factor = 3.75f;
+
 } // namespace lapscope::chosen

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "lapscope/data/draw_surface.h"
@@ -37,6 +38,17 @@ public:
     // Graph panel 0, the surface of the off-track markers, in its current coordinates.
     virtual DrawSurface& graph_panel_0() = 0;
     virtual void refresh_timing_window(bool recalc) = 0;
+
+    // An input box for a password under `title`: what is typed is not shown. Empty when
+    // cancelled.
+    virtual std::string password_box(const std::string& prompt, const std::string& title) = 0;
+    // Opens a document with the application the desktop has registered for its type, without
+    // waiting for it.
+    virtual void open_document(const std::filesystem::path& path) = 0;
+    // The machine identifiers every outing text carries: the hardware address of the network
+    // adapter, and the id of the volume that holds `folder`.
+    virtual std::string network_adapter_id() = 0;
+    virtual std::string disk_serial_id(const std::filesystem::path& folder) = 0;
 };
 
 } // namespace lapscope

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "lapscope/data/colour_helpers.h"
+
 namespace lapscope {
 
 // Block types of the block table.
@@ -57,9 +59,15 @@ public:
     bool new_data_loaded = false;
     std::string telemetry_track_file = "NULL";
 
+    // Colours of newly loaded laps; lives for the whole run, a reset does not touch it.
+    LapColourCycle lap_colours;
+
     void clear_all_data();
-    // Raises the capacity to exactly tape_used + n when that is more; never shrinks.
-    void reserve_store_space(int n);
+    // Raises the capacity to exactly tape_used + n when that is more; never shrinks. Returns
+    // false, changing nothing, when the room cannot be had (beyond the tape's index range or
+    // out of memory).
+    bool reserve_store_space(int n);
+    // An empty text for an id outside 0 .. max_channels.
     const std::string& channel_name(int id) const;
     // Id of the name (case-insensitive); an unknown name is appended trimmed and lower-cased.
     // Returns 0 (no channel) when the table is full.
@@ -79,7 +87,8 @@ public:
     float& at(int block, int offset) { return sample_tape[static_cast<size_t>(block_start[block] + offset)]; }
     float at(int block, int offset) const { return sample_tape[static_cast<size_t>(block_start[block] + offset)]; }
 
-    // A creator that fails half way puts the store back as it was.
+    // A creator that fails half way puts the store back as it was. Take the checkpoint after
+    // any start_new_data_set: a reset empties the tape and cannot be undone.
     struct Checkpoint {
         int block_count;
         int tape_used;
@@ -87,6 +96,12 @@ public:
     };
     Checkpoint checkpoint() const { return {block_count, tape_used, channel_count}; }
     void restore(const Checkpoint& mark);
+
+private:
+    // Tape value at `offset` of `block`, 0 beyond the tape (a short block at the tape's end).
+    float tape_value(int block, int offset) const;
+    // First block of `outing` whose offset-0 value is `lap_number`; 0 for none.
+    int find_lap(int outing, int lap_number) const;
 };
 
 } // namespace lapscope

@@ -1,0 +1,27 @@
+#include "lapscope/analysis/command_line_file.h"
+
+namespace lapscope {
+
+namespace {
+
+std::string trim_blanks(const std::string& text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+} // namespace
+
+CommandLineFile command_line_file(const std::string& text)
+{
+    const std::string trimmed = trim_blanks(text);
+    if (trimmed.empty() || trimmed.front() != '"')
+        return {trimmed, false};
+    if (trimmed.size() < 2)
+        return {std::string(), true};
+    return {trimmed.substr(1, trimmed.size() - 2), true};
+}
+
+} // namespace lapscope

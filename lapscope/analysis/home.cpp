@@ -1,0 +1,413 @@
+#include "lapscope/analysis/home.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWindowStateChangeEvent>
+#include <QFrame>
+#include <QInputDialog>
+#include <QLabel>
+#include <QTime>
+#include <QToolButton>
+#include <QWindow>
+#include <cstdlib>
+
+#include "lapscope/analysis/about_box.h"
+#include "lapscope/analysis/command_line_file.h"
+#include "lapscope/data/config_file.h"
+#include "lapscope/data/debug_log.h"
+#include "lapscope/data/settings_store.h"
+#include "lapscope/data/telemetry_store.h"
+#include "lapscope/data/text_basics.h"
+#include "lapscope/data/translator.h"
+#include "lapscope/platform/canvas.h"
+#include "lapscope/platform/desktop.h"
+#include "lapscope/platform/system_helpers.h"
+#include "lapscope/platform/text_codec.h"
+
+namespace lapscope {
+
+namespace {
+
+constexpr char filepaths_section[] = "Filepaths";
+constexpr char handover_key[] = "LOADME";
+constexpr char last_telemetry_key[] = "LAST_SPT";
+constexpr char telemetry_file_name[] = "telemetry.spt";
+
+// Pauses of the timer's long steps, in milliseconds.
+constexpr int screen_change_settle_ms = 500;
+constexpr int after_resize_ms = 1000;
+constexpr int before_handover_load_ms = 2000;
+constexpr int after_handover_load_ms = 1000;
+
+// The help document lies in the simulator's folder, the program folder's parent.
+std::filesystem::path help_document(const std::filesystem::path& program_folder)
+{
+    return program_folder.parent_path() / "Options" / "Quillet_2002_Telemetry.doc";
+}
+
+template <typename Hook, typename... Args>
+void call(const Hook& hook, Args&&... args)
+{
+    if (hook)
+        hook(std::forward<Args>(args)...);
+}
+
+} // namespace
+
+Home::Home(HomeServices services, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)), timer_(this), boxes_(services_.application_title)
+{
+    setObjectName("home");
+    create_controls();
+    set_colours();
+    connect_buttons();
+    timer_.setObjectName("Timer1");
+    timer_.setInterval(timer_interval_ms);
+    connect(&timer_, &QTimer::timeout, this, &Home::timer_tick);
+}
+
+Home::~Home() = default;
+
+void Home::connect_buttons()
+{
+    HomeControls& c = controls_;
+    connect(c.load_telemetry, &QToolButton::clicked, this, &Home::load_telemetry_button);
+    connect(c.browser, &QToolButton::clicked, this, &Home::browser_button);
+    connect(c.ranking_home, &QToolButton::clicked, this, [this] { call(hooks_.open_ranking_page); });
+    connect(c.help, &QToolButton::clicked, this, &Home::help_button);
+    connect(c.about, &QToolButton::clicked, this, &Home::about_button);
+    connect(c.minimise, &QToolButton::clicked, this, &Home::minimise_button);
+    connect(c.return_to_garage, &QToolButton::clicked, this, &Home::return_button);
+    connect(c.exit, &QToolButton::clicked, this, &Home::exit_button);
+}
+
+DataContext Home::data_context()
+{
+    return {services_.store, *this, services_.translator, services_.log, services_.settings,
+            services_.program_folder};
+}
+
+std::string Home::translate(const std::string& text)
+{
+    return services_.translator.translate(text);
+}
+
+void Home::set_caption(const std::string& caption)
+{
+    setWindowTitle(to_qstring(caption));
+}
+
+// --- start-up -------------------------------------------------------------------------------
+
+void Home::start_up(const std::string& command_line)
+{
+    HomeControls& c = controls_;
+    // Random numbers name scratch files and fill the ranking request.
+    std::srand(static_cast<unsigned>(QTime::currentTime().msecsSinceStartOfDay() / 1000));
+    for (Canvas* panel : c.graph1)
+        panel->hide();
+    c.title->setText(to_qstring(services_.application_title));
+    c.progress_box->hide();
+    call(hooks_.load_layout_groups);
+    services_.store.telemetry_track_file = "NULL";
+    services_.store.current_track = "(no data loaded)";
+
+    const std::pair<QToolButton*, const char*> tool_tips[] = {
+        {c.browser, "load lap"}, {c.ranking_home, "view world rankings"}, {c.help, "Help"},
+        {c.about, "About"}, {c.exit, "Exit"}, {c.return_to_garage, "return to garage"},
+        {c.minimise, "minimise"}};
+    for (const auto& [button, text] : tool_tips)
+        button->setToolTip(to_qstring(translate(text)));
+    c.return_to_garage->hide();
+
+    const std::string mph = read_config_value(services_.program_folder, "display_in_mph");
+    display_in_mph_ = number_at_start(mph.empty() ? "1" : mph);
+
+    load_command_line_file(command_line);
+    pump_.pump_now();
+    timer_.start();
+}
+
+void Home::load_command_line_file(const std::string& command_line)
+{
+    if (trim(command_line).empty())
+        return;
+    show();
+    const CommandLineFile file = command_line_file(command_line);
+    if (file.quoted)
+        services_.log.debug_log(file.path);
+    pump_.pump_now();
+    call(hooks_.load_telemetry_file, file.path);
+    pump_.pump_now();
+    services_.store.new_data_loaded = true;
+    redraw_all_data();
+    controls_.return_to_garage->show();
+}
+
+// --- timer ----------------------------------------------------------------------------------
+
+void Home::timer_tick()
+{
+    if (services_.store.busy)
+        return;
+    if (!isMinimized())
+        watch_screen_size();
+    pick_up_handed_over_file();
+    redraw_deferred();
+}
+
+void Home::watch_screen_size()
+{
+    const std::string resolution = screen_resolution_text();
+    if (resolution == last_resolution_)
+        return;
+    timer_.stop();
+    lapscope::pause_ms(screen_change_settle_ms);
+    const ScreenPixels screen = parse_resolution_text(resolution);
+    set_window_state_normal();
+    pump_.pump_now();
+    // The outer size covers the whole screen (and fires the placement).
+    const QSize frame_extra = frameGeometry().size() - size();
+    move(0, 0);
+    resize(screen.width - frame_extra.width(), screen.height - frame_extra.height());
+    pump_.pump_now();
+    last_resolution_ = resolution;
+    lapscope::pause_ms(after_resize_ms);
+    timer_.start();
+}
+
+void Home::pick_up_handed_over_file()
+{
+    // Emptied on every tick, so a value is picked up once.
+    const std::string handed_over = services_.settings.get(filepaths_section, handover_key);
+    services_.settings.save(filepaths_section, handover_key, "");
+    if (handed_over.empty())
+        return;
+    timer_.stop();
+    lapscope::pause_ms(before_handover_load_ms);
+    lapscope::raise_thread_priority();
+    set_window_state_normal();
+    call(hooks_.load_telemetry_file, command_line_file(handed_over).path);
+    lapscope::pause_ms(after_handover_load_ms);
+    redraw_all_data();
+    refresh_timing_window(true);
+    controls_.return_to_garage->show();
+    pump_.pump_now();
+    timer_.start();
+}
+
+void Home::redraw_deferred()
+{
+    if (!repaint_pending_)
+        return;
+    timer_.stop();
+    set_window_state_normal();
+    redraw_all_data();
+    repaint_pending_ = false;
+    timer_.start();
+}
+
+void Home::set_window_state_normal()
+{
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+// --- public operations ----------------------------------------------------------------------
+
+void Home::redraw_all_data()
+{
+    refresh_timing_window(false);
+    if (services_.store.new_data_loaded) {
+        call(hooks_.load_layout, "CURRENT");
+        services_.store.new_data_loaded = false;
+    }
+    call(hooks_.redraw_graphs);
+    repaint_pending_ = false;
+}
+
+void Home::refresh_timing_window(bool recalc)
+{
+    call(hooks_.refresh_timing_window, recalc);
+}
+
+void Home::set_high_priority()
+{
+    lapscope::raise_thread_priority();
+}
+
+void Home::bring_to_front()
+{
+    if (isMinimized())
+        set_window_state_normal();
+    raise();
+    activateWindow();
+}
+
+// --- buttons --------------------------------------------------------------------------------
+
+void Home::load_telemetry_button()
+{
+    services_.store.busy = true;
+    services_.settings.save(filepaths_section, last_telemetry_key, telemetry_file_name);
+    call(hooks_.load_telemetry_file, std::string(telemetry_file_name));
+    pump_.pump_now();
+    redraw_all_data();
+    services_.store.busy = false;
+}
+
+void Home::browser_button()
+{
+    set_busy_pointer(true);
+    call(hooks_.show_lap_browser);
+    set_busy_pointer(false);
+}
+
+void Home::help_button()
+{
+    // No word when the document or a program for it is missing.
+    open_document(help_document(services_.program_folder));
+}
+
+void Home::about_button()
+{
+    AboutBox about(services_.application_title, this);
+    about.exec();
+    redraw_all_data();
+}
+
+void Home::minimise_button()
+{
+    setWindowState((windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
+    set_caption(services_.application_title);
+}
+
+void Home::return_button()
+{
+    minimise_button();
+    services_.log.debug_log("activated quillet window from BTN_return_click");
+    activate_simulator_window();
+}
+
+void Home::exit_button()
+{
+    services_.log.debug_log("activated quillet window from BTN_Exit_click");
+    activate_simulator_window();
+    close();
+    QCoreApplication::quit();
+}
+
+// --- window events --------------------------------------------------------------------------
+
+void Home::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!watching_exposure_ && windowHandle()) {
+        windowHandle()->installEventFilter(this);
+        watching_exposure_ = true;
+    }
+}
+
+bool Home::eventFilter(QObject* watched, QEvent* event)
+{
+    // The system asks the window to paint itself: redraw everything on the next tick.
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        repaint_pending_ = true;
+        set_caption("");
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Home::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+        controls_.button_frame->hide();
+        set_caption("lostfocus");
+    }
+    // A restored window is placed again: its size may have changed while it was minimised.
+    if (event->type() == QEvent::WindowStateChange && !isMinimized() &&
+        (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized))
+        place_controls();
+}
+
+// --- services of the main window ------------------------------------------------------------
+
+void Home::show_progress(bool visible)
+{
+    controls_.progress_box->setVisible(visible);
+}
+
+void Home::set_progress_caption(const std::string& caption)
+{
+    controls_.progress_label->setText(to_qstring(caption));
+}
+
+DrawSurface& Home::progress_box()
+{
+    return *controls_.progress_box;
+}
+
+void Home::set_busy_pointer(bool busy)
+{
+    busy_pointer_.set(busy);
+}
+
+void Home::pump_messages()
+{
+    pump_.pump();
+}
+
+void Home::pause_ms(int milliseconds)
+{
+    lapscope::pause_ms(milliseconds);
+}
+
+void Home::raise_thread_priority()
+{
+    lapscope::raise_thread_priority();
+}
+
+void Home::normal_thread_priority()
+{
+    lapscope::normal_thread_priority();
+}
+
+MessageAnswer Home::message_box(const std::string& text, MessageIcon icon, MessageButtons buttons)
+{
+    return boxes_.message_box(text, icon, buttons, this);
+}
+
+std::string Home::input_box(const std::string& prompt, const std::string& default_text)
+{
+    return boxes_.input_box(prompt, default_text, this);
+}
+
+DrawSurface& Home::graph_panel_0()
+{
+    return *controls_.graph1[0];
+}
+
+std::string Home::password_box(const std::string& prompt, const std::string& title)
+{
+    bool accepted = false;
+    const QString typed = QInputDialog::getText(this, to_qstring(title), to_qstring(prompt), QLineEdit::Password,
+                                                QString(), &accepted);
+    return accepted ? to_cp1252(typed) : std::string();
+}
+
+void Home::open_document(const std::filesystem::path& path)
+{
+    lapscope::open_document(path);
+}
+
+std::string Home::network_adapter_id()
+{
+    return lapscope::network_adapter_id();
+}
+
+std::string Home::disk_serial_id(const std::filesystem::path& folder)
+{
+    return lapscope::disk_serial_id(folder);
+}
+
+} // namespace lapscope

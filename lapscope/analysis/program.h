@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "lapscope/data/debug_log.h"
+#include "lapscope/data/telemetry_store.h"
+#include "lapscope/data/translator.h"
+
+namespace lapscope {
+
+class Home;
+class QtSettingsStore;
+class SingleCopy;
+
+// One run of lapscope: owns the application's objects and starts the main window, or hands
+// the command line over to the copy that already runs.
+class Program {
+public:
+    Program(std::filesystem::path program_folder, std::string command_line);
+    ~Program();
+
+    // True when the main window runs; false when another copy runs and took over the command
+    // line, so this copy ends without showing a window.
+    bool start();
+
+    Home& home() { return *home_; }
+
+private:
+    void hand_over_to_running_copy();
+
+    std::filesystem::path program_folder_;
+    std::string command_line_;
+    Translator translator_;
+    DebugLog log_;
+    TelemetryStore store_;
+    std::string application_title_;
+    std::unique_ptr<QtSettingsStore> settings_;
+    std::unique_ptr<SingleCopy> single_copy_;
+    std::unique_ptr<Home> home_;
+};
+
+} // namespace lapscope

@@ -1,0 +1,70 @@
+#include "lapscope/analysis/single_copy.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalSocket>
+#include <QStandardPaths>
+
+namespace lapscope {
+
+namespace {
+
+constexpr int call_timeout_ms = 2000;
+
+// A name free of path characters, for the lock file: the title in hex.
+QString title_key(const std::string& application_title)
+{
+    return QString::fromLatin1(QByteArray::fromStdString(application_title).toHex());
+}
+
+QString lock_path(const std::string& application_title)
+{
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return QDir(runtime).filePath("lapscope-" + title_key(application_title) + ".lock");
+}
+
+// Abstract socket names are shared by every user and session of the machine: the name is
+// made from the lock file's path, so it reaches exactly the copy that holds that lock.
+QString server_name(const std::string& application_title)
+{
+    const QByteArray path = lock_path(application_title).toUtf8();
+    return "lapscope-" + QString::fromLatin1(QCryptographicHash::hash(path, QCryptographicHash::Sha1).toHex());
+}
+
+} // namespace
+
+SingleCopy::SingleCopy(const std::string& application_title)
+    : lock_(lock_path(application_title)), server_name_(server_name(application_title))
+{
+    lock_.setStaleLockTime(0);  // a lock is stale only when its holder is gone
+    server_.setSocketOptions(QLocalServer::AbstractNamespaceOption);
+    connect(&server_, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* caller = server_.nextPendingConnection()) {
+            caller->disconnectFromServer();
+            caller->deleteLater();
+            emit front_requested();
+        }
+    });
+}
+
+bool SingleCopy::claim()
+{
+    if (!lock_.tryLock(0))
+        return false;
+    // Without the socket the copy still runs alone; a later copy then cannot raise it.
+    server_.listen(server_name_);
+    return true;
+}
+
+bool SingleCopy::call_running_copy(const std::string& application_title)
+{
+    QLocalSocket socket;
+    socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+    socket.connectToServer(server_name(application_title));
+    if (!socket.waitForConnected(call_timeout_ms))
+        return false;
+    socket.disconnectFromServer();
+    return true;
+}
+
+} // namespace lapscope

@@ -1,0 +1,47 @@
+#pragma once
+
+// The value forms of the binary files (telemetry file, lap file), read and written at the
+// current position of a binary stream, little-endian:
+//   long          4 bytes, signed 32-bit two's complement
+//   single        4 bytes, IEEE 754 single precision
+//   counted text  a long L, then L bytes (at most max_counted_string_length)
+//   zero-terminated text  the bytes, then a byte 0
+// Texts are Windows-1252 bytes kept as they are.
+//
+// Readers throw FileFormatError when the stream ends inside a value or is not readable, and
+// never return a partial value; the stream's position is then unspecified. Writers write and
+// leave failures in the stream's state: check it before keeping the file.
+
+#include <cstdint>
+#include <istream>
+#include <ostream>
+#include <string>
+
+#include "lapscope/data/file_format_error.h"
+#include "lapscope/data/main_window_link.h"
+
+namespace lapscope {
+
+constexpr int32_t max_counted_string_length = 500;
+
+uint8_t read_byte(std::istream& in);
+int32_t read_long(std::istream& in);
+float read_single(std::istream& in);
+// Pumps the window's messages after every byte, so long header texts keep the window alive.
+std::string read_zero_terminated_string(std::istream& in, MainWindowLink& window);
+// A length of 0 or less gives an empty text. A length over max_counted_string_length marks a
+// damaged or foreign file: the critical box "Ooops...Error in File" and a box with the length
+// are shown, then FileFormatError is thrown and nothing more is read.
+std::string read_counted_string(std::istream& in, MainWindowLink& window);
+// True when no byte is left to read (also for a stream that cannot be read).
+bool at_end_of_file(std::istream& in);
+
+// The length, then the bytes; texts over max_counted_string_length are written as they are.
+void write_counted_string(std::ostream& out, const std::string& text);
+// Rounded to a whole number, halves to even. Throws std::out_of_range for a number that is no
+// 32-bit integer after rounding (or NaN).
+void write_long(std::ostream& out, double number);
+// Throws std::out_of_range for a finite number beyond the range of a single.
+void write_single(std::ostream& out, double number);
+
+} // namespace lapscope

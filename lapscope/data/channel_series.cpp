@@ -1,0 +1,262 @@
+#include "lapscope/data/channel_series.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <memory_resource>
+#include <vector>
+
+#include "lapscope/data/series_block.h"
+#include "lapscope/data/telemetry_store.h"
+#include "lapscope/data/text_basics.h"
+
+namespace lapscope {
+
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+SeriesFunction function_word(std::string_view expression)
+{
+    if (expression.starts_with("filter"))
+        return SeriesFunction::filter;
+    const std::string_view word = expression.substr(0, 3);
+    if (word == "abs")
+        return SeriesFunction::abs;
+    if (word == "avg")
+        return SeriesFunction::avg;
+    if (word == "min")
+        return SeriesFunction::min;
+    if (word == "max")
+        return SeriesFunction::max;
+    return SeriesFunction::none;
+}
+
+int filter_width(std::string_view text)
+{
+    const double width = std::floor(number_at_start(text));
+    if (!(width > 0.0))
+        return 0;
+    // Any width beyond the longest series acts alike; the cap keeps index sums within int.
+    return static_cast<int>(std::min(width, static_cast<double>(std::numeric_limits<int>::max() / 4)));
+}
+
+bool in_range(const TelemetryStore& store, int block)
+{
+    return block >= 1 && block <= store.block_count;
+}
+
+// The block whose rows a lap's series are cut from: its outing (or reference outing).
+int rows_of_lap(const TelemetryStore& store, int lap)
+{
+    const int outing = store.block_parent[static_cast<std::size_t>(lap)];
+    if (!in_range(store, outing))
+        return 0;
+    const int16_t type = store.block_type[static_cast<std::size_t>(outing)];
+    return type == block_outing || type == block_reference_outing ? outing : 0;
+}
+
+// Cuts a lap's samples from its outing's rows: every row whose time lies in [start, end].
+int cut_lap_series(TelemetryStore& store, int lap, const ChannelExpression& parsed, std::string_view expression,
+                   std::span<float> series)
+{
+    const float start = store.at(lap, 1);
+    const float end = store.at(lap, 2);
+    const int channel_id = store.channel_index(parsed.channel);
+    const int time_id = store.channel_index("time");
+
+    const auto rows = series_block(store, rows_of_lap(store, lap));
+    if (!rows)
+        return 0;
+    const int channel_column = column_of(store, *rows, channel_id);
+    const int time_column = column_of(store, *rows, time_id);
+    if (channel_column == 0 || time_column == 0)
+        return 0;
+
+    const int room = static_cast<int>(series.size()) - 1;
+    const float* row = store.sample_tape.data() + rows->cell(1, 1) - 1;  // so row[c] is column c
+    int count = 0;
+    float first_time = 0;
+    float second_time = 0;
+    for (int r = 1; r <= rows->rows && count < room; ++r, row += rows->columns) {
+        const float time = row[time_column];
+        if (time < start || time > end)
+            continue;
+        ++count;
+        series[static_cast<std::size_t>(count)] = row[channel_column];
+        if (count == 1)
+            first_time = time;
+        else if (count == 2)
+            second_time = time;
+    }
+    if (count == 0)
+        return 0;
+
+    double origin = 0;
+    if (expression == "time") {
+        origin = start;
+    } else if (expression == "distance") {
+        // The distance at the lap's start time, on the line through the first two samples.
+        origin = series[1];
+        const double step = static_cast<double>(second_time) - first_time;
+        if (count >= 2 && std::abs(step) > 0.001)
+            origin += (start - static_cast<double>(first_time)) / step * (static_cast<double>(series[2]) - series[1]);
+    } else {
+        return count;
+    }
+    for (int i = 1; i <= count; ++i)
+        series[static_cast<std::size_t>(i)] = static_cast<float>(series[static_cast<std::size_t>(i)] - origin);
+    return count;
+}
+
+int read_delta_series(TelemetryStore& store, int block, const ChannelExpression& parsed, std::span<float> series)
+{
+    const int channel_id = store.channel_index(parsed.channel);
+    const auto rows = series_block(store, block);
+    if (!rows)
+        return 0;
+    const int column = column_of(store, *rows, channel_id);
+    if (column == 0)
+        return 0;
+    const int count = std::min(rows->rows, static_cast<int>(series.size()) - 1);
+    for (int r = 1; r <= count; ++r)
+        series[static_cast<std::size_t>(r)] = store.sample_tape[rows->cell(r, column)];
+    return count;
+}
+
+// Each value becomes the mean of the unfiltered values within `width` positions of it. A ring
+// of the last width + 1 unfiltered values (on the stack for the usual small widths) lets the
+// means be written back in place.
+void filter_series(std::span<float> series, int count, int width)
+{
+    if (width == 0)
+        return;
+    const int ring_size = std::min(width, count) + 1;
+    std::array<std::byte, 4096> local;
+    std::pmr::monotonic_buffer_resource arena(local.data(), local.size());
+    std::pmr::vector<float> ring(static_cast<std::size_t>(ring_size), &arena);
+
+    double sum = 0;
+    for (int i = 1; i <= std::min(width, count); ++i)
+        sum += series[static_cast<std::size_t>(i)];
+    for (int i = 1; i <= count; ++i) {
+        if (i + width <= count)
+            sum += series[static_cast<std::size_t>(i + width)];
+        if (i - width - 1 >= 1)
+            sum -= ring[static_cast<std::size_t>((i - width - 1) % ring_size)];
+        const int lo = std::max(i - width, 1);
+        const int hi = std::min(i + width, count);
+        ring[static_cast<std::size_t>(i % ring_size)] = series[static_cast<std::size_t>(i)];
+        series[static_cast<std::size_t>(i)] = static_cast<float>(sum / (hi - lo + 1));
+    }
+}
+
+void apply_function(SeriesFunction function, std::span<float> series, int& count, int width)
+{
+    const auto values = series.subspan(1, static_cast<std::size_t>(count));
+    switch (function) {
+    case SeriesFunction::none:
+        break;
+    case SeriesFunction::abs:
+        for (float& value : values)
+            value = std::abs(value);
+        break;
+    case SeriesFunction::avg: {
+        double sum = 0;
+        for (float value : values)
+            sum += value;
+        series[1] = static_cast<float>(sum / count);
+        count = 1;
+        break;
+    }
+    case SeriesFunction::max: {
+        float largest = -99999999.0f;
+        for (float value : values)
+            if (value > largest)
+                largest = value;
+        series[1] = largest;
+        count = 1;
+        break;
+    }
+    case SeriesFunction::min: {
+        float smallest = 99999999.0f;
+        for (float value : values)
+            if (value < smallest)
+                smallest = value;
+        series[1] = smallest;
+        count = 1;
+        break;
+    }
+    case SeriesFunction::filter:
+        filter_series(series, count, width);
+        break;
+    }
+}
+
+} // namespace
+
+ChannelExpression parse_channel_expression(std::string_view expression)
+{
+    ChannelExpression parsed;
+    parsed.function = function_word(expression);
+    const std::size_t open = expression.find('[');
+    const std::size_t close = expression.find(']');
+    const std::size_t comma = expression.find(',');
+
+    if (parsed.function == SeriesFunction::filter && open != npos && comma != npos && close != npos &&
+        open < comma && comma < close) {
+        parsed.channel = expression.substr(open + 1, comma - open - 1);
+        parsed.width = filter_width(expression.substr(comma + 1, close - comma - 1));
+    } else if (parsed.function != SeriesFunction::none && parsed.function != SeriesFunction::filter &&
+               open != npos && close != npos && open < close) {
+        parsed.channel = expression.substr(open + 1, close - open - 1);
+    } else {
+        parsed.function = SeriesFunction::none;
+        parsed.channel = expression;
+    }
+    return parsed;
+}
+
+int get_channel_series(TelemetryStore& store, int block, std::string_view expression, std::span<float> series)
+{
+    if (!in_range(store, block) || series.size() < 2)
+        return 0;
+    const ChannelExpression parsed = parse_channel_expression(expression);
+
+    int count = 0;
+    switch (store.block_type[static_cast<std::size_t>(block)]) {
+    case block_lap:
+        count = cut_lap_series(store, block, parsed, expression, series);
+        break;
+    case block_delta_series:
+        count = read_delta_series(store, block, parsed, series);
+        break;
+    default:
+        return 0;
+    }
+    if (count > 0)
+        apply_function(parsed.function, series, count, parsed.width);
+    return count;
+}
+
+int series_row_count(const TelemetryStore& store, int block)
+{
+    if (!in_range(store, block))
+        return 0;
+    std::optional<SeriesBlock> rows;
+    switch (store.block_type[static_cast<std::size_t>(block)]) {
+    case block_lap:
+        rows = series_block(store, rows_of_lap(store, block));
+        break;
+    case block_delta_series:
+        rows = series_block(store, block);
+        break;
+    default:
+        break;
+    }
+    return rows ? rows->rows : 0;
+}
+
+} // namespace lapscope

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace lapscope {
+
+class TelemetryStore;
+
+enum class SeriesFunction { none, abs, avg, min, max, filter };
+
+// A channel expression of a graph layout: name, abs[name], avg[name], min[name], max[name] or
+// filter[name,width]. Function words are lower case and compared exactly.
+struct ChannelExpression {
+    SeriesFunction function = SeriesFunction::none;
+    std::string channel;
+    int width = 0;  // samples on either side, for filter
+};
+
+// Parsed by position: the first three characters pick abs/avg/min/max, the first six filter.
+// An expression that starts with a function word but lacks "[" before "]" (or, for filter,
+// "[" before "," before "]") is taken whole as a channel name. A filter width is the number at
+// the start of its text, rounded down; a negative one counts as 0.
+ChannelExpression parse_channel_expression(std::string_view expression);
+
+// The values of `expression` over block `block`, written to series[1] .. series[count]; returns
+// count. The caller's room is series.size() - 1 values (series[0] is never written, nor is any
+// position beyond count): a series longer than the room is cut at the room. Lap blocks are cut
+// from their outing's rows by start and end time, and the bare expressions "time" and
+// "distance" start at 0 at the lap's start; delta-time series read their own rows; every other
+// block type gives 0. avg, min and max leave one value. Looking up an unknown channel name adds
+// it to the store's channel-name table. Apart from that lookup the walk allocates nothing.
+int get_channel_series(TelemetryStore& store, int block, std::string_view expression, std::span<float> series);
+
+// The most values get_channel_series can yield for `block`: the row count of the rows it reads.
+// Size a series as this + 1 to never cut one.
+int series_row_count(const TelemetryStore& store, int block);
+
+} // namespace lapscope

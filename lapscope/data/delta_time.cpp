@@ -1,0 +1,219 @@
+#include "lapscope/data/delta_time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "lapscope/data/channel_series.h"
+#include "lapscope/data/data_context.h"
+#include "lapscope/data/main_window_link.h"
+#include "lapscope/data/series_block.h"
+#include "lapscope/data/telemetry_store.h"
+#include "lapscope/data/translator.h"
+#include "lapscope/data/value_helpers.h"
+
+namespace lapscope {
+
+namespace {
+
+// Positions 0 .. 2 always exist: beyond the last point the curve needs positions 1 and 2.
+constexpr std::size_t least_positions = 3;
+
+std::vector<float> positions_0_to_n(std::span<const float> values, int n)
+{
+    std::vector<float> copy(std::max(static_cast<std::size_t>(n) + 1, least_positions), 0.0f);
+    std::copy_n(values.begin(), std::min(values.size(), copy.size()), copy.begin());
+    return copy;
+}
+
+// A lap's "time" and "distance" series, rebased to its start, at positions 1 .. count; position
+// 0 is the lap's start, (0, 0).
+struct LapSeries {
+    std::vector<float> time;
+    std::vector<float> distance;
+    int count = 0;
+
+    void read(TelemetryStore& store, int lap)
+    {
+        // Sized to the lap's outing, so no lap is ever cut short.
+        const auto room = static_cast<std::size_t>(series_row_count(store, lap)) + 1;
+        time.resize(room);
+        distance.resize(room);
+        time[0] = 0;
+        distance[0] = 0;
+        count = get_channel_series(store, lap, "time", time);
+        const int distances = get_channel_series(store, lap, "distance", distance);
+        count = std::min(count, distances);
+    }
+};
+
+// The lap's delta time at positions 1 .. count, starting at 0 at its first sample. The last
+// sample takes its neighbour's value: it has no later point to be compared up to.
+std::vector<float> lap_delta(const LapSeries& lap, const ReferenceCurve& reference, bool is_reference)
+{
+    const auto count = static_cast<std::size_t>(lap.count);
+    std::vector<float> delta(count + 1, 0.0f);
+    if (is_reference || count == 0)
+        return delta;
+    for (std::size_t i = 1; i < count; ++i) {
+        delta[i] = static_cast<float>(lap.time[i] - reference.at(lap.distance[i]));
+        delta[i + 1] = delta[i];
+    }
+    const float at_start = delta[1];
+    for (std::size_t i = 1; i <= count; ++i)
+        delta[i] -= at_start;
+    return delta;
+}
+
+// The lap's newest delta-time series, when it has one of `rows` rows to be rewritten in place.
+int existing_series(const TelemetryStore& store, int lap, int rows)
+{
+    for (int block = store.block_count; block >= 1; --block) {
+        const auto b = static_cast<std::size_t>(block);
+        if (store.block_type[b] != block_delta_series || store.block_parent[b] != lap)
+            continue;
+        const auto series = series_block(store, block);
+        return series && series->rows == rows && series->columns == 3 ? block : 0;
+    }
+    return 0;
+}
+
+// The series block's values: 1, the row count, 3 and the ids of time, distance and dtime, then a
+// row of lap time, lap distance and delta for each sample.
+std::vector<float> series_values(TelemetryStore& store, const LapSeries& series, const std::vector<float>& delta)
+{
+    std::vector<float> values{1.0f,
+                              static_cast<float>(series.count),
+                              3.0f,
+                              static_cast<float>(store.channel_index("time")),
+                              static_cast<float>(store.channel_index("distance")),
+                              static_cast<float>(store.channel_index("dtime"))};
+    values.reserve(values.size() + 3 * static_cast<std::size_t>(series.count));
+    for (std::size_t i = 1; i <= static_cast<std::size_t>(series.count); ++i)
+        values.insert(values.end(), {series.time[i], series.distance[i], delta[i]});
+    return values;
+}
+
+// Writes the series into a lap's existing block, or appends a new block; 0 when the block table
+// or the tape has no room for it.
+int store_series(TelemetryStore& store, int lap, const LapSeries& series, const std::vector<float>& delta)
+{
+    const std::vector<float> values = series_values(store, series, delta);
+    if (const int block = existing_series(store, lap, series.count)) {
+        std::copy(values.begin(), values.end(), &store.at(block, 0));
+        return block;
+    }
+    if (!store.reserve_store_space(static_cast<int>(values.size())))
+        return 0;
+    const int block = store.open_block(block_delta_series, static_cast<int16_t>(lap), {});
+    if (block == 0)
+        return 0;
+    for (float value : values)
+        store.push_value(value);
+    return block;
+}
+
+void show_progress(DataContext& context, int block)
+{
+    const double percent = std::min(100.0 * block / context.store.block_count, 100.0);
+    DrawSurface& box = context.window.progress_box();
+    box.set_scale(0, 0, 100, 100);
+    context.window.set_progress_caption(context.translator.translate("Calculating...") +
+                                        std::to_string(std::lround(percent)) + "%");
+    box.filled_box(0, 0, percent, 100,
+                   rgb(static_cast<int>(round_half_even(2.55 * percent)), 0,
+                       static_cast<int>(round_half_even(100 - percent))));
+    context.window.pump_messages();
+}
+
+void set_shown(TelemetryStore& store, int block, bool shown)
+{
+    store.block_extra[static_cast<std::size_t>(block)][0] = shown ? 1.0 : 0.0;
+}
+
+bool is_block(const TelemetryStore& store, int block)
+{
+    return block >= 1 && block <= store.block_count;
+}
+
+} // namespace
+
+ReferenceCurve::ReferenceCurve(std::span<const float> y, std::span<const float> x, int n)
+    : y_(positions_0_to_n(y, std::max(n, 0))), x_(positions_0_to_n(x, std::max(n, 0))), n_(std::max(n, 0))
+{
+    for (int i = 2; i <= n_ && rising_; ++i)
+        rising_ = x_[static_cast<std::size_t>(i)] >= x_[static_cast<std::size_t>(i) - 1];
+}
+
+int ReferenceCurve::first_position_above(double x0) const
+{
+    const auto first = x_.begin() + 1;
+    const auto last = x_.begin() + 1 + n_;
+    const auto above = [x0](float x) { return x > x0; };
+    const auto found = rising_ ? std::upper_bound(first, last, x0, [](double v, float x) { return v < x; })
+                               : std::find_if(first, last, above);
+    return found == last ? 0 : static_cast<int>(found - x_.begin());
+}
+
+double ReferenceCurve::at(double x0) const
+{
+    int i = first_position_above(x0);
+    if (i == 0)
+        i = 2;
+    const auto upper = static_cast<std::size_t>(i);
+    const auto lower = upper - 1;
+    const double run = static_cast<double>(x_[upper]) - x_[lower];
+    const double t = std::abs(run) > 0.0001 ? (x0 - x_[lower]) / run : 1.0;
+    return y_[lower] + t * (static_cast<double>(y_[upper]) - y_[lower]);
+}
+
+double interpolate_at(std::span<const float> y, std::span<const float> x, int n, double x0)
+{
+    return ReferenceCurve(y, x, n).at(x0);
+}
+
+void calculate_delta_times(DataContext& context, int reference, int first)
+{
+    TelemetryStore& store = context.store;
+    MainWindowLink& window = context.window;
+
+    window.set_busy_pointer(true);
+    window.show_progress(true);
+    window.progress_box().clear();
+    window.pump_messages();
+
+    // A reference lap read from a reference file is hidden while it is replaced.
+    if (is_block(store, store.reference_lap)) {
+        const int parent = store.block_parent[static_cast<std::size_t>(store.reference_lap)];
+        if (is_block(store, parent) && store.block_type[static_cast<std::size_t>(parent)] == block_reference_outing)
+            set_shown(store, store.reference_lap, false);
+    }
+
+    store.reference_lap = reference;
+    LapSeries reference_series;
+    reference_series.read(store, reference);
+    const ReferenceCurve curve(reference_series.time, reference_series.distance, reference_series.count);
+
+    LapSeries lap;
+    const int last = store.block_count;
+    for (int block = std::max(first, 1); block <= last; ++block) {
+        if (store.block_type[static_cast<std::size_t>(block)] != block_lap)
+            continue;
+        show_progress(context, block);
+        lap.read(store, block);
+        const int series = store_series(store, block, lap, lap_delta(lap, curve, block == reference));
+        if (series != 0) {
+            store.block_extra[static_cast<std::size_t>(series)][0] = -block;
+            store.block_extra[static_cast<std::size_t>(series)][1] = -block;
+        }
+    }
+
+    window.set_busy_pointer(false);
+    window.show_progress(false);
+    window.pump_messages();
+
+    if (is_block(store, store.reference_lap))
+        set_shown(store, store.reference_lap, true);
+}
+
+} // namespace lapscope

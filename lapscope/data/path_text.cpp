@@ -1,0 +1,23 @@
+#include "lapscope/data/path_text.h"
+
+namespace lapscope {
+
+namespace {
+
+constexpr std::string_view separators = "/\\";
+
+} // namespace
+
+std::string folder_of_path(std::string_view path)
+{
+    std::size_t last = path.find_last_of(separators);
+    return last == std::string_view::npos ? std::string{} : std::string(path.substr(0, last + 1));
+}
+
+std::string file_name_of_path(std::string_view path)
+{
+    std::size_t last = path.find_last_of(separators);
+    return std::string(last == std::string_view::npos ? path : path.substr(last + 1));
+}
+
+} // namespace lapscope

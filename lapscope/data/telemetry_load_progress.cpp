@@ -1,0 +1,41 @@
+#include "lapscope/data/telemetry_load_progress.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "lapscope/data/main_window_link.h"
+#include "lapscope/data/value_helpers.h"
+
+namespace lapscope {
+
+namespace {
+
+constexpr double bytes_per_row = 228;
+
+// A whole number without leading zeros, nothing for 0.
+std::string whole_percent_text(double percent)
+{
+    const long rounded = std::lround(percent);
+    return rounded == 0 ? std::string() : std::to_string(rounded);
+}
+
+} // namespace
+
+TelemetryLoadProgress::TelemetryLoadProgress(MainWindowLink& window, std::string caption, int64_t file_length)
+    : window_(window), caption_(std::move(caption)), expected_rows_(static_cast<double>(file_length) / bytes_per_row)
+{
+}
+
+void TelemetryLoadProgress::refresh(int row_count)
+{
+    DrawSurface& box = window_.progress_box();
+    box.set_scale(0, 0, 100, 100);
+    const double percent = expected_rows_ > 0 ? std::min(100.0, row_count / expected_rows_ * 100.0) : 100.0;
+    window_.set_progress_caption(caption_ + whole_percent_text(percent) + "%");
+    const auto red = static_cast<int>(round_half_even(2.55 * percent));
+    const auto blue = static_cast<int>(round_half_even(100.0 - percent));
+    box.filled_box(0, 0, percent, 100, rgb(red, 0, blue));
+    window_.pump_messages();
+}
+
+} // namespace lapscope

@@ -1,0 +1,27 @@
+#pragma once
+
+// The progress display of a telemetry read: the caption with the share of the file read so
+// far, and a bar in the progress box that turns from blue to red as it grows.
+
+#include <cstdint>
+#include <string>
+
+namespace lapscope {
+
+class MainWindowLink;
+
+class TelemetryLoadProgress {
+public:
+    // `caption` is the translated "Loading Telemetry..."; the share is counted in rows against
+    // the rows a file of `file_length` bytes holds at about 228 bytes a row.
+    TelemetryLoadProgress(MainWindowLink& window, std::string caption, int64_t file_length);
+
+    void refresh(int row_count);
+
+private:
+    MainWindowLink& window_;
+    std::string caption_;
+    double expected_rows_;
+};
+
+} // namespace lapscope

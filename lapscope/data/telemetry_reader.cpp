@@ -1,0 +1,374 @@
+#include "lapscope/data/telemetry_reader.h"
+
+#include <algorithm>
+#include <climits>
+#include <ctime>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "lapscope/data/binary_io.h"
+#include "lapscope/data/car_setup.h"
+#include "lapscope/data/data_context.h"
+#include "lapscope/data/debug_log.h"
+#include "lapscope/data/derived_channels.h"
+#include "lapscope/data/file_signature.h"
+#include "lapscope/data/known_files.h"
+#include "lapscope/data/lap_blocks.h"
+#include "lapscope/data/lap_descriptions.h"
+#include "lapscope/data/main_window_link.h"
+#include "lapscope/data/name_text.h"
+#include "lapscope/data/reference_lap_step.h"
+#include "lapscope/data/scratch_folder.h"
+#include "lapscope/data/telemetry_channels.h"
+#include "lapscope/data/telemetry_embedded_files.h"
+#include "lapscope/data/telemetry_format.h"
+#include "lapscope/data/telemetry_load_progress.h"
+#include "lapscope/data/telemetry_records.h"
+#include "lapscope/data/telemetry_refusal.h"
+#include "lapscope/data/telemetry_row_builder.h"
+#include "lapscope/data/telemetry_store.h"
+#include "lapscope/data/text_basics.h"
+#include "lapscope/data/timing_marks.h"
+#include "lapscope/data/translator.h"
+#include "lapscope/data/tyre_checksums.h"
+
+namespace lapscope {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int lap_block_values = 5;
+constexpr int series_header_values = 3;  // 1, the row count, the column count
+
+enum class ReadOutcome { stored, skipped, refused };
+
+// The simulator's folder holds the program folder.
+fs::path simulator_folder(const fs::path& program_folder)
+{
+    const fs::path folder = program_folder.has_filename() ? program_folder : program_folder.parent_path();
+    return folder.parent_path();
+}
+
+// A driver name from the file names the player's save folder; one that is no single plain
+// file name (empty, "." or "..", or with a separator) names none.
+bool usable_as_file_name(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+}
+
+// A number as text with a blank before it when it is not negative.
+std::string signed_number_text(int32_t number)
+{
+    return (number < 0 ? "" : " ") + std::to_string(number);
+}
+
+// The date and time of the load, "dd-mm-yyyy hh:mm".
+std::string load_date_text()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%d-%m-%Y %H:%M", &local);
+    return text;
+}
+
+std::string program_version_text()
+{
+    return std::to_string(LAPSCOPE_VERSION_MAJOR) + "." + std::to_string(LAPSCOPE_VERSION_MINOR);
+}
+
+// The blocks and tape values a data set can still take once the read's reservation is made,
+// counted for the store as it will be: emptied first when the file starts a new data set.
+struct StoreRoom {
+    int64_t blocks;
+    int64_t values;
+};
+
+StoreRoom room_for_read(const TelemetryStore& store, bool new_data_set, int64_t file_length)
+{
+    const int64_t used = new_data_set ? 0 : store.tape_used;
+    const int64_t capacity = new_data_set ? TelemetryStore::reset_tape_capacity : store.tape_capacity;
+    return {TelemetryStore::max_blocks - (new_data_set ? 0 : store.block_count),
+            std::max(capacity, used + file_length / 2) - used};
+}
+
+// One read of one telemetry file: the header, the embedded files and a first pass over the
+// records come before anything is stored, so a file beyond the store's limits is refused
+// with the store as it was; the second pass builds the rows straight onto the tape.
+class TelemetryRead {
+public:
+    TelemetryRead(DataContext& context, const fs::path& path, int64_t length)
+        : context_(context), store_(context.store), window_(context.window), path_(path), length_(length)
+    {
+    }
+
+    ReadOutcome run()
+    {
+        caption("Loading Telemetry ...");
+        marks_.clear();
+        std::ifstream in(path_, std::ios::binary);
+        if (!in)
+            throw std::runtime_error("cannot open " + path_.string());
+        context_.log.debug_log("reading from telemetry file");
+        if (static_cast<double>(read_single(in)) < oldest_telemetry_version)
+            return ReadOutcome::skipped;
+        read_header(in);
+        caption("Loading Telemetry...");
+        identify_embedded_files(in);
+        const std::streampos records = in.tellg();
+        TelemetryRowBuilder counter(channels_);
+        counts_ = count_telemetry_records(in, counter);
+        merge_setup_text();
+        check_room();
+        in.clear();
+        in.seekg(records);
+        store_outing(in);
+        return ReadOutcome::stored;
+    }
+
+    // Puts the store back as it was before the outing, when storing it failed half way.
+    void undo_partial_store()
+    {
+        if (checkpoint_)
+            store_.restore(*checkpoint_);
+    }
+
+private:
+    std::string translate(std::string_view text) { return context_.translator.translate(text); }
+
+    void caption(std::string_view text)
+    {
+        window_.set_progress_caption(translate(text));
+        window_.pump_messages();
+    }
+
+    void read_header(std::istream& in)
+    {
+        driver_ = read_zero_terminated_string(in, window_);
+        track_file_ = trim(read_zero_terminated_string(in, window_));
+        track_name_ = track_name_from_file(track_file_);
+        new_data_set_ = make_name_key(store_.current_track) != make_name_key(track_name_);
+
+        const int32_t channel_count = read_long(in);
+        if (channel_count < 0)
+            throw FileFormatError("negative channel count");
+        if (channel_count > max_telemetry_file_channels)
+            throw TelemetryFileRefused(TelemetryFileRefused::Reason::too_many_channels);
+        for (int32_t i = 0; i < channel_count; ++i) {
+            read_byte(in);  // not used
+            channels_.push_back(telemetry_channel_name(read_zero_terminated_string(in, window_)));
+        }
+    }
+
+    // The car, physics and tyre files are named by their signatures; the setup file stays for
+    // the setup text. All of them go with the scratch folder at the end of the read.
+    void identify_embedded_files(std::istream& in)
+    {
+        const int32_t tyre_checksum = read_long(in);
+        const fs::path vehicle = scratch_.file("vehicle.hdv");
+        const fs::path physics = scratch_.file("physics.ini");
+        const fs::path tyre = scratch_.file("tyre.tbc");
+
+        extract_embedded_file(in, vehicle, scrambler_, window_);
+        vehicle_name_ = known_file_name(binary_file_signature(vehicle));
+        if (vehicle_name_ == "unknown")
+            vehicle_name_ = known_file_name(text_file_signature(vehicle));
+        extract_embedded_file(in, setup_file(), scrambler_, window_);
+        extract_embedded_file(in, physics, scrambler_, window_);
+        physics_name_ = known_file_name(binary_file_signature(physics));
+        extract_embedded_file(in, tyre, scrambler_, window_);
+        const std::string tyre_file_name = known_file_name(binary_file_signature(tyre));
+
+        context_.log.debug_log("tyre_checksum=" + signed_number_text(tyre_checksum) + "  " + tyre_file_name);
+        tyre_name_ = tyre_name_for_checksum(tyre_checksum);
+        if (tyre_name_.empty() || tyre_name_ == "unknown")
+            vehicle_name_ = "unknown";
+    }
+
+    std::string outing_text() const
+    {
+        return "DRIVER=" + driver_ + " TRACK=" + track_file_ + " DATE=" + load_date_text() + " VEH=" + vehicle_name_ +
+               " TYRE=" + tyre_name_ + " TER=" + physics_name_ + " VERSION=" + program_version_text() +
+               " NTID=" + window_.network_adapter_id() + " DSID=" + window_.disk_serial_id(context_.program_folder);
+    }
+
+    fs::path setup_file() const { return scratch_.file("setup.svm"); }
+    fs::path merged_setup_file() const { return scratch_.file("setup.svm.tmp"); }
+
+    void merge_setup_text()
+    {
+        fs::path player_file;
+        if (usable_as_file_name(driver_))
+            player_file = simulator_folder(context_.program_folder) / "vantor2002save" / driver_ / (driver_ + ".plr");
+        if (!concat_text_files(setup_file(), player_file, merged_setup_file(), window_))
+            throw std::runtime_error("cannot write " + merged_setup_file().string());
+        setup_length_ = static_cast<int64_t>(fs::file_size(merged_setup_file()));
+    }
+
+    // The outing, its laps (a lap mark each, or the placeholder of an outing without marks)
+    // and its setup must fit before anything is stored.
+    void check_room() const
+    {
+        const StoreRoom room = room_for_read(store_, new_data_set_, length_);
+        const int64_t laps = std::max(1, counts_.timing_marks);
+        const int64_t values = series_header_values + width() + counts_.rows * width() + laps * lap_block_values +
+                               setup_length_ + 1;
+        if (room.blocks < laps + 2 || room.values < values || length_ / 2 > INT_MAX - (new_data_set_ ? 0 : store_.tape_used))
+            throw TelemetryFileRefused(TelemetryFileRefused::Reason::store_full);
+    }
+
+    void store_outing(std::istream& in)
+    {
+        if (new_data_set_)
+            store_.start_new_data_set(track_name_);
+        store_.telemetry_track_file = track_file_;
+        if (!store_.reserve_store_space(static_cast<int>(length_ / 2)))
+            throw TelemetryFileRefused(TelemetryFileRefused::Reason::store_full);
+        checkpoint_ = store_.checkpoint();
+        const std::string text = outing_text();
+        const int outing = store_.open_block(block_outing, 0, text);
+        store_rows(in, outing);
+
+        calculating();
+        compute_derived_channels(store_, outing);
+        calculating();
+        if (!build_lap_blocks(store_, marks_, outing, 1))
+            throw TelemetryFileRefused(TelemetryFileRefused::Reason::store_full);
+        calculating();
+        const std::string weather = add_weather_text(store_, outing);
+        calculating();
+        add_aid_codes(store_, outing);
+
+        if (store_setup_block(store_, merged_setup_file(), outing, text + weather) == 0)
+            throw TelemetryFileRefused(TelemetryFileRefused::Reason::store_full);
+        window_.pump_messages();
+        apply_reference_lap(context_, outing);
+    }
+
+    void calculating() { caption("Calculating..."); }
+
+    int64_t width() const { return static_cast<int64_t>(channels_.size() + computed_telemetry_columns.size()); }
+
+    // Series layout: 1, the row count (0 for an outing without rows), the column count, the
+    // column ids, then the rows, built straight onto the tape.
+    void store_rows(std::istream& in, int outing)
+    {
+        store_.push_value(1);
+        store_.push_value(0);
+        store_.push_value(static_cast<float>(width()));
+        std::vector<std::string> columns = channels_;
+        columns.insert(columns.end(), computed_telemetry_columns.begin(), computed_telemetry_columns.end());
+        for (const std::string& name : columns) {
+            const int id = store_.channel_index(name);
+            if (id == 0)
+                throw TelemetryFileRefused(TelemetryFileRefused::Reason::too_many_channels);
+            store_.push_value(static_cast<float>(id));
+        }
+        TelemetryRowBuilder builder(channels_);
+        TelemetryLoadProgress progress(window_, translate("Loading Telemetry..."), length_);
+        float* rows = store_.sample_tape.data() + store_.tape_used + 1;
+        const int64_t stored =
+            read_telemetry_records(in, builder, scrambler_.checksum(), counts_, rows, marks_, progress, window_);
+        store_.tape_used += static_cast<int>(stored * width());
+        store_.at(outing, 1) = static_cast<float>(stored);
+    }
+
+    DataContext& context_;
+    TelemetryStore& store_;
+    MainWindowLink& window_;
+    fs::path path_;
+    int64_t length_;
+
+    ScratchFolder scratch_;
+    EmbeddedFileScrambler scrambler_;
+    TimingMarks marks_;
+    std::string driver_;
+    std::string track_file_;
+    std::string track_name_;
+    bool new_data_set_ = false;
+    std::vector<std::string> channels_;
+    std::string vehicle_name_;
+    std::string physics_name_;
+    std::string tyre_name_;
+    TelemetryRecordCounts counts_;
+    int64_t setup_length_ = 0;
+    std::optional<TelemetryStore::Checkpoint> checkpoint_;
+};
+
+std::string refusal_text(TelemetryFileRefused::Reason reason)
+{
+    switch (reason) {
+    case TelemetryFileRefused::Reason::too_many_channels:
+        return "The telemetry file has more channels than can be loaded. It was not loaded.";
+    case TelemetryFileRefused::Reason::too_many_timing_marks:
+        return "The telemetry file has more than 1000 lap and sector marks. It was not loaded.";
+    case TelemetryFileRefused::Reason::store_full:
+        return "The telemetry file does not fit beside the data already loaded. It was not loaded.";
+    }
+    return {};
+}
+
+// The read proper; a refused file is reported here and leaves the store as it was.
+ReadOutcome read_telemetry_file(DataContext& context, const fs::path& path, int64_t length)
+{
+    std::string problem;
+    std::optional<TelemetryRead> read;
+    try {
+        read.emplace(context, path, length);
+        return read->run();
+    } catch (const TelemetryFileRefused& refused) {
+        problem = refusal_text(refused.reason());
+    } catch (const FileFormatError&) {
+        problem = "The telemetry file is damaged. It was not loaded.";
+    } catch (const std::exception&) {
+        problem = "The telemetry file could not be read. It was not loaded.";
+    }
+    if (read)
+        read->undo_partial_store();
+    context.window.message_box(context.translator.translate(problem) + "\r\n" + path.string(),
+                               MessageIcon::exclamation, MessageButtons::ok);
+    return ReadOutcome::refused;
+}
+
+} // namespace
+
+std::string track_name_from_file(std::string_view file_name)
+{
+    return title_case(file_name.substr(0, file_name.find('.')));
+}
+
+void load_telemetry_file(DataContext& context, const fs::path& path)
+{
+    TelemetryStore& store = context.store;
+    MainWindowLink& window = context.window;
+    window.raise_thread_priority();
+    std::error_code error;
+    if (!fs::is_regular_file(path, error))
+        return;
+    const auto length = static_cast<int64_t>(fs::file_size(path, error));
+    if (error || length == store.last_telemetry_file_size)
+        return;
+    const int64_t previous_length = store.last_telemetry_file_size;
+    store.last_telemetry_file_size = length;
+
+    window.show_progress(true);
+    window.progress_box().clear();
+    window.pump_messages();
+    window.pause_ms(10);
+    window.pump_messages();
+    window.set_busy_pointer(true);
+    store.busy = true;
+    const ReadOutcome outcome = read_telemetry_file(context, path, length);
+    store.last_telemetry_file_size = outcome == ReadOutcome::refused ? previous_length : length;
+
+    window.show_progress(false);
+    store.busy = false;
+    window.normal_thread_priority();
+    window.set_busy_pointer(false);
+}
+
+} // namespace lapscope

@@ -1,0 +1,27 @@
+#pragma once
+
+// Loading a telemetry file (telemetry.spt, layout in telemetry_format.h) into the store: one
+// outing block with its rows, its laps with their descriptions and its car setup.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace lapscope {
+
+struct DataContext;
+
+// Loads the telemetry file at `path` with the progress display, the busy pointer, the busy
+// flag and time-critical thread priority (set back to normal at the end of a load). Passed
+// over in silence: no file at `path`, and a file of the same length as the one taken last.
+// Skipped in silence: a file older than version 0.04. A file of another track than the loaded
+// data starts a new data set. A damaged file, or one beyond the store's limits (more than 69
+// channels, more than 1000 timing marks, more blocks or values than the store can take), is
+// refused with a message and leaves the store as it was.
+void load_telemetry_file(DataContext& context, const std::filesystem::path& path);
+
+// The track name of a track file name: the text before the first "." in title case, so
+// "alpha.xyz" gives "Alpha".
+std::string track_name_from_file(std::string_view file_name);
+
+} // namespace lapscope

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <stdexcept>
+
+namespace lapscope {
+
+// Why a telemetry file is not loaded; the load tells the user and leaves the store as it was.
+class TelemetryFileRefused : public std::runtime_error {
+public:
+    enum class Reason { too_many_channels, too_many_timing_marks, store_full };
+
+    explicit TelemetryFileRefused(Reason reason) : std::runtime_error("telemetry file refused"), reason_(reason) {}
+    Reason reason() const { return reason_; }
+
+private:
+    Reason reason_;
+};
+
+} // namespace lapscope

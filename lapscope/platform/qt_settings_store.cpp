@@ -1,0 +1,65 @@
+#include "lapscope/platform/qt_settings_store.h"
+
+#include "lapscope/platform/text_codec.h"
+
+namespace lapscope {
+
+namespace {
+
+// The title names a folder and a file: it must not climb out of the config folder.
+QString safe_file_name(const std::string& title)
+{
+    QString name = to_qstring(title);
+    name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    if (name.isEmpty() || name.count(QLatin1Char('.')) == name.size())
+        name.prepend(QLatin1Char('_'));
+    return name;
+}
+
+QString setting_key(const std::string& section, const std::string& key)
+{
+    return to_qstring(section) + QLatin1Char('/') + to_qstring(key);
+}
+
+} // namespace
+
+QtSettingsStore::QtSettingsStore(const std::string& application_title)
+    : settings_(QSettings::IniFormat, QSettings::UserScope, safe_file_name(application_title),
+                safe_file_name(application_title))
+{
+}
+
+std::string QtSettingsStore::get(const std::string& section, const std::string& key,
+                                 const std::string& fallback) const
+{
+    settings_.sync();  // picks up what another copy of the program wrote
+    const QVariant value = settings_.value(setting_key(section, key));
+    return value.isValid() ? to_cp1252(value.toString()) : fallback;
+}
+
+void QtSettingsStore::save(const std::string& section, const std::string& key, const std::string& value)
+{
+    settings_.setValue(setting_key(section, key), to_qstring(value));
+    settings_.sync();
+}
+
+std::string QtSettingsStore::get_secret(const std::string& section, const std::string& key) const
+{
+    const std::string sealed = get(section, key);
+    if (sealed.empty())
+        return {};
+    return secrets_.open(sealed).value_or(std::string());
+}
+
+void QtSettingsStore::save_secret(const std::string& section, const std::string& key, const std::string& value)
+{
+    // Without a key the secret is dropped rather than stored in the clear.
+    save(section, key, secrets_.seal(value).value_or(std::string()));
+}
+
+std::string QtSettingsStore::file_name() const
+{
+    return settings_.fileName().toStdString();
+}
+
+} // namespace lapscope

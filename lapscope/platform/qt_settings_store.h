@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QSettings>
+#include <string>
+
+#include "lapscope/data/settings_store.h"
+#include "lapscope/platform/secret_box.h"
+
+namespace lapscope {
+
+// Per-user settings in an INI file under the user's config folder ($XDG_CONFIG_HOME), named
+// after the application title; secrets are sealed with the user's key (SecretBox) before they
+// are stored. Every save is written through at once, so another copy of the program sees it.
+class QtSettingsStore : public SettingsStore {
+public:
+    // `application_title` is the translated window title, Windows-1252.
+    explicit QtSettingsStore(const std::string& application_title);
+
+    std::string get(const std::string& section, const std::string& key,
+                    const std::string& fallback = {}) const override;
+    void save(const std::string& section, const std::string& key, const std::string& value) override;
+    std::string get_secret(const std::string& section, const std::string& key) const override;
+    void save_secret(const std::string& section, const std::string& key, const std::string& value) override;
+
+    // The INI file, for tests and diagnostics.
+    std::string file_name() const;
+
+private:
+    mutable QSettings settings_;
+    SecretBox secrets_;
+};
+
+} // namespace lapscope

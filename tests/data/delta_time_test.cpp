@@ -1,0 +1,190 @@
+#include "lapscope/data/delta_time.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "lapscope/data/channel_series.h"
+#include "support/hand_built_store.h"
+#include "support/test_data_context.h"
+
+namespace lapscope {
+namespace {
+
+TEST(InterpolateAt, FollowsTheReferencePointsAndItsStart)
+{
+    const std::vector<float> x{0, 1, 2, 4};
+    const std::vector<float> y{0, 10, 20, 40};
+    EXPECT_DOUBLE_EQ(interpolate_at(y, x, 3, 3.0), 30.0);
+    EXPECT_DOUBLE_EQ(interpolate_at(y, x, 3, 0.5), 5.0);   // between the start (0, 0) and the first point
+    EXPECT_DOUBLE_EQ(interpolate_at(y, x, 3, 5.0), 50.0);  // beyond the end: line through the first two points
+
+    const std::vector<float> close_x{0, 1, 1.00005f, 4};
+    const std::vector<float> close_y{0, 10, 77, 40};
+    EXPECT_DOUBLE_EQ(interpolate_at(close_y, close_x, 3, 1.00001), 77.0);
+}
+
+TEST(InterpolateAt, DistancesThatFallFindTheFirstPointBeyondAsAScanWould)
+{
+    const std::vector<float> x{0, 1, 5, 2, 3, 4};
+    const std::vector<float> y{0, 10, 20, 30, 40, 50};
+    EXPECT_DOUBLE_EQ(interpolate_at(y, x, 5, 3.5), 16.25);  // between positions 1 and 2
+}
+
+// An outing of two laps at 8 samples a second: the reference covers 3000 m at 50 m/s, the
+// second lap drives the same distance at 45 m/s, so it loses 0.1 s every second.
+struct TwoLaps : ::testing::Test {
+    TestDataContext data;
+    int outing = 0;
+    int reference = 0;
+    int slower = 0;
+
+    void SetUp() override
+    {
+        TelemetryStore& store = data.store;
+        store.start_new_data_set("Marsden Park");
+        Rows rows;
+        for (int k = 0; k <= 480; ++k)
+            rows.push_back({k / 8.0f, 50.0f * (k / 8.0f)});
+        for (int k = 0; k <= 533; ++k)
+            rows.push_back({100 + k / 8.0f, 3000 + 45.0f * (k / 8.0f)});
+        outing = add_outing(store, {"time", "distance"}, rows);
+        reference = add_lap(store, outing, 0, 60);
+        slower = add_lap(store, outing, 100, 100 + 3000 / 45.0f);
+    }
+
+    std::vector<float> delta_of(int lap)
+    {
+        const int series = delta_series(lap);
+        std::vector<float> values(2000);
+        values.resize(static_cast<std::size_t>(get_channel_series(data.store, series, "dtime", values)) + 1);
+        return values;
+    }
+    std::vector<float> time_of(int lap)
+    {
+        std::vector<float> values(2000);
+        values.resize(static_cast<std::size_t>(get_channel_series(data.store, lap, "time", values)) + 1);
+        return values;
+    }
+    int delta_series(int lap) const
+    {
+        int found = 0;
+        for (int b = 1; b <= data.store.block_count; ++b)
+            if (data.store.block_type[b] == block_delta_series && data.store.block_parent[b] == lap)
+                found = found == 0 ? b : -1;  // -1: more than one
+        return found;
+    }
+};
+
+TEST_F(TwoLaps, TheReferenceIsZeroAndASlowerLapFallsBehindSteadily)
+{
+    calculate_delta_times(data.context, reference, 0);
+
+    EXPECT_EQ(data.store.reference_lap, reference);
+    const std::vector<float> at_reference = delta_of(reference);
+    ASSERT_EQ(at_reference.size(), 482u);
+    for (std::size_t i = 1; i < at_reference.size(); ++i)
+        EXPECT_EQ(at_reference[i], 0.0f);
+
+    const std::vector<float> delta = delta_of(slower);
+    const std::vector<float> time = time_of(slower);
+    ASSERT_EQ(delta.size(), 535u);
+    EXPECT_EQ(delta[1], 0.0f);
+    for (std::size_t i = 1; i + 1 < delta.size(); ++i)
+        EXPECT_NEAR(delta[i], 0.1 * time[i], 1e-3) << i;
+    // The last sample has no later point; it keeps its neighbour's value.
+    EXPECT_EQ(delta.back(), delta[delta.size() - 2]);
+
+    const int series = delta_series(slower);
+    EXPECT_EQ(data.store.block_extra[series][0], -slower);
+    EXPECT_EQ(data.store.block_extra[series][1], -slower);
+    EXPECT_EQ(data.store.block_desc[series], "");
+    EXPECT_EQ(data.store.at(series, 2), 3.0f);
+    EXPECT_EQ(data.store.channel_name(static_cast<int>(data.store.at(series, 5))), "dtime");
+}
+
+TEST_F(TwoLaps, ASecondRunReusesEachLapsSeries)
+{
+    calculate_delta_times(data.context, reference, 0);
+    const int blocks = data.store.block_count;
+    const int tape = data.store.tape_used;
+    const std::vector<float> first = delta_of(slower);
+
+    calculate_delta_times(data.context, reference, 0);
+    EXPECT_EQ(data.store.block_count, blocks);
+    EXPECT_EQ(data.store.tape_used, tape);
+    EXPECT_EQ(delta_of(slower), first);
+    EXPECT_GT(delta_series(slower), 0);
+}
+
+TEST_F(TwoLaps, ShowsProgressPerLapAndPutsTheWindowBack)
+{
+    calculate_delta_times(data.context, reference, 0);
+
+    // Lap 2 of 3 blocks, then lap 3 of 4 (the first series has been added).
+    EXPECT_EQ(data.window.progress_captions, (std::vector<std::string>{"Calculating...67%", "Calculating...75%"}));
+    std::vector<SurfaceCall> boxes;
+    for (const SurfaceCall& call : data.window.progress.calls)
+        if (call.op == "filled_box")
+            boxes.push_back(call);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NEAR(boxes[0].args[2], 200.0 / 3, 1e-9);
+    EXPECT_EQ(boxes[0].colour, rgb(170, 0, 33));
+    EXPECT_EQ(boxes[1].colour, rgb(191, 0, 25));  // 191.25 and 25
+
+    EXPECT_EQ(data.window.busy_changes, (std::vector<bool>{true, false}));
+    EXPECT_EQ(data.window.progress_visibility, (std::vector<bool>{true, false}));
+}
+
+TEST_F(TwoLaps, WithoutLapsToProcessTheReferenceIsStillSetAndShown)
+{
+    data.store.block_extra[slower][0] = 0;
+    calculate_delta_times(data.context, slower, data.store.block_count + 1);
+
+    EXPECT_EQ(data.store.reference_lap, slower);
+    EXPECT_EQ(data.store.block_extra[slower][0], 1.0);
+    EXPECT_EQ(delta_series(slower), 0);
+    EXPECT_FALSE(data.window.busy);
+    EXPECT_FALSE(data.window.progress_visible);
+}
+
+TEST_F(TwoLaps, AReferenceFromAReferenceFileIsHiddenWhenReplaced)
+{
+    TelemetryStore& store = data.store;
+    const int reference_outing = add_series_block(store, block_reference_outing, 0, {"time", "distance"},
+                                                  {{0, 0}, {30, 1500}, {60, 3000}});
+    const int from_file = add_lap(store, reference_outing, 0, 60, 1);
+    store.block_extra[from_file][0] = 1;
+    store.reference_lap = from_file;
+
+    calculate_delta_times(data.context, slower, 0);
+
+    EXPECT_EQ(store.block_extra[from_file][0], 0.0);
+    EXPECT_EQ(store.block_extra[slower][0], 1.0);
+    EXPECT_EQ(store.reference_lap, slower);
+}
+
+TEST(DeltaTimes, LongLapsGetWholeSeriesEvenWithoutReservedRoom)
+{
+    TestDataContext data;
+    TelemetryStore& store = data.store;
+    store.start_new_data_set("Marsden Park");
+    constexpr int samples = 60000;  // more than a reset tape holds, so the room is exactly this
+    Rows rows;
+    for (int k = 0; k < samples; ++k)
+        rows.push_back({k / 8.0f, 40.0f * (k / 8.0f)});
+    ASSERT_TRUE(store.reserve_store_space(3 + 2 + 2 * samples + 5));
+    const int outing = add_outing(store, {"time", "distance"}, rows);
+    const int lap = add_lap(store, outing, 0, samples / 8.0f);
+    ASSERT_EQ(store.tape_used, store.tape_capacity);
+
+    calculate_delta_times(data.context, lap, 0);
+
+    ASSERT_EQ(store.block_count, 3);
+    EXPECT_EQ(store.block_type[3], block_delta_series);
+    EXPECT_EQ(store.at(3, 1), static_cast<float>(samples));
+    EXPECT_EQ(store.tape_used, store.block_start[3] + 5 + 3 * samples);
+}
+
+} // namespace
+} // namespace lapscope

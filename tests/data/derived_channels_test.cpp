@@ -1,0 +1,143 @@
+#include "lapscope/data/derived_channels.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "lapscope/data/series_block.h"
+#include "support/hand_built_store.h"
+
+namespace lapscope {
+namespace {
+
+// Channels as the reader lays them out: the file's, then the computed ones.
+const std::vector<std::string> channels{
+    "time", "x", "y", "z", "long accel", "lat accel", "vert accel", "gear and wheel legality", "wheels on track",
+    "fr wheelspin", "fl wheelspin", "rr wheelspin", "rl wheelspin", "velocity", "gear", "distance"};
+
+struct Sample {
+    float time, x, z;
+    float legality = 0;
+    std::vector<float> wheels{0, 0, 0, 0};  // fr, fl, rr, rl
+    float accel = 0;
+};
+
+constexpr double mph_scale = 2.2371365;
+
+class DerivedChannelsTest : public ::testing::Test {
+protected:
+    void SetUp() override { store.start_new_data_set("Monaco"); }
+
+    int outing_of(const std::vector<Sample>& samples)
+    {
+        Rows rows;
+        for (const Sample& s : samples)
+            rows.push_back({s.time, s.x, 7, s.z, s.accel, 2 * s.accel, 3 * s.accel, s.legality, 9, s.wheels[0],
+                            s.wheels[1], s.wheels[2], s.wheels[3], 0, 0, 0});
+        return add_outing(store, channels, rows);
+    }
+
+    float value(int block, int row, const std::string& channel)
+    {
+        const auto rows = series_block(store, block);
+        return store.sample_tape[rows->cell(row, column_of(store, *rows, store.channel_index(channel)))];
+    }
+
+    TelemetryStore store;
+};
+
+TEST_F(DerivedChannelsTest, SpeedAndDistanceFromPositionsAndTimes)
+{
+    const int outing = outing_of({{1, 3, 4}, {2, 3, 14}, {2.005f, 6, 18}, {3, 6, 18}});
+    compute_derived_channels(store, outing);
+
+    // Distance starts from the origin: the first sample lies 5 m from it.
+    EXPECT_FLOAT_EQ(value(outing, 1, "distance"), 5);
+    EXPECT_FLOAT_EQ(value(outing, 2, "distance"), 15);
+    EXPECT_FLOAT_EQ(value(outing, 3, "distance"), 20);  // a step within 0.01 s still counts
+    EXPECT_FLOAT_EQ(value(outing, 4, "distance"), 20);
+
+    EXPECT_FLOAT_EQ(value(outing, 2, "velocity"), float(mph_scale * 10));
+    EXPECT_FLOAT_EQ(value(outing, 1, "velocity"), value(outing, 2, "velocity"));  // the first takes the second's
+    EXPECT_FLOAT_EQ(value(outing, 3, "velocity"), float(mph_scale * 10));         // too short a step keeps the speed
+    EXPECT_FLOAT_EQ(value(outing, 4, "velocity"), 0);                             // standing still
+    EXPECT_FLOAT_EQ(value(outing, 1, "y"), 7);                                    // height takes no part
+}
+
+TEST_F(DerivedChannelsTest, OneRowOutingKeepsItsOwnSpeed)
+{
+    const int moving = outing_of({{2, 6, 8}});
+    const int instant = outing_of({{0.01f, 6, 8}});
+    compute_derived_channels(store, moving);
+    compute_derived_channels(store, instant);
+
+    EXPECT_FLOAT_EQ(value(moving, 1, "velocity"), float(mph_scale * 10 / 2));
+    EXPECT_FLOAT_EQ(value(instant, 1, "velocity"), 0);
+    EXPECT_FLOAT_EQ(value(instant, 1, "distance"), 10);
+}
+
+TEST_F(DerivedChannelsTest, AccelerationsBecomeMultiplesOfG)
+{
+    const int outing = outing_of({{1, 0, 0, 0, {0, 0, 0, 0}, 9.8055f}});
+    compute_derived_channels(store, outing);
+
+    EXPECT_FLOAT_EQ(value(outing, 1, "long accel"), 1);
+    EXPECT_FLOAT_EQ(value(outing, 1, "lat accel"), 2);
+    EXPECT_FLOAT_EQ(value(outing, 1, "vert accel"), 3);
+}
+
+TEST_F(DerivedChannelsTest, GearAndWheelsOnTrackFromTheLegalityByte)
+{
+    struct Case {
+        float legality;
+        float gear;
+        float wheels;
+    };
+    const Case cases[] = {{0x35, 3, 2}, {0x0F, 0, 4}, {0xF0, 15, 0}, {52.5f, 3, 1}, {300, 15, 4}, {-4, 0, 0}};
+    for (const Case& c : cases) {
+        const int outing = outing_of({{1, 0, 0, c.legality}});
+        compute_derived_channels(store, outing);
+        EXPECT_EQ(value(outing, 1, "gear"), c.gear) << c.legality;
+        EXPECT_EQ(value(outing, 1, "wheels on track"), c.wheels) << c.legality;
+    }
+}
+
+TEST_F(DerivedChannelsTest, WithoutLegalityGearStaysAndNoWheelIsOnTrack)
+{
+    const int outing = add_outing(store, {"time", "x", "z", "wheels on track", "velocity", "gear"}, {{1, 0, 0, 9, 0, 0}});
+    compute_derived_channels(store, outing);
+
+    EXPECT_EQ(value(outing, 1, "gear"), 0);
+    EXPECT_EQ(value(outing, 1, "wheels on track"), 0);
+}
+
+TEST_F(DerivedChannelsTest, WheelspinAgainstTheCarsSpeed)
+{
+    // 20 m/s between the two samples; a front wheel at 61 and a rear one at 64 roll freely.
+    const int outing = outing_of({{1, 0, 0, 0, {0, 0, 0, 0}}, {2, 20, 0, 0, {61, -61, 64, 128}}, {3, 20, 0, 0, {61, 61, 64, 64}}});
+    compute_derived_channels(store, outing);
+
+    EXPECT_NEAR(value(outing, 2, "fr wheelspin"), -0.04, 1e-6);
+    EXPECT_NEAR(value(outing, 2, "fl wheelspin"), -0.04, 1e-6);  // rotation direction does not count
+    EXPECT_NEAR(value(outing, 2, "rr wheelspin"), -0.06, 1e-6);
+    EXPECT_NEAR(value(outing, 2, "rl wheelspin"), 1 - 0.06, 1e-6);  // spinning at twice the speed
+    for (const char* wheel : {"fr wheelspin", "fl wheelspin", "rr wheelspin", "rl wheelspin"})
+        EXPECT_EQ(value(outing, 3, wheel), 0) << wheel;  // standing still
+}
+
+TEST_F(DerivedChannelsTest, OnlyOutingsWithAVelocityColumnChange)
+{
+    const int without_velocity = add_outing(store, {"time", "x", "z", "lat accel"}, {{1, 3, 4, 9.8055f}});
+    const int delta = add_series_block(store, block_delta_series, 0, {"time", "x", "z", "velocity"}, {{1, 3, 4, 0}});
+    const int lap = add_lap(store, without_velocity, 0, 1);
+    const std::vector<float> before = store.sample_tape;
+
+    for (int block : {without_velocity, delta, lap, 0, store.block_count + 1})
+        compute_derived_channels(store, block);
+
+    EXPECT_EQ(store.sample_tape, before);
+}
+
+} // namespace
+} // namespace lapscope

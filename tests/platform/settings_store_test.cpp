@@ -1,0 +1,130 @@
+#include "lapscope/platform/qt_settings_store.h"
+
+#include <QStandardPaths>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <sys/stat.h>
+
+#include "lapscope/platform/password_hash.h"
+
+namespace lapscope {
+namespace {
+
+std::string file_text(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+std::filesystem::path config_folder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString();
+}
+
+// Each test names its own application, so each has its own file.
+std::string title_of_this_test()
+{
+    return std::string("Telemetry ") + testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
+TEST(QtSettingsStore, KeepsValuesBySectionAndKeyInTheUsersConfigFolder)
+{
+    QtSettingsStore store(title_of_this_test());
+    EXPECT_EQ(store.get("Filepaths", "LOADME"), "");
+    EXPECT_EQ(store.get("Filepaths", "LOADME", "none"), "none");
+
+    store.save("Filepaths", "LOADME", "\"C:\\sim\\telemetry.spt\"");
+    store.save("Filepaths", "LAST_SPT", "caf\xE9 \x80");  // Windows-1252 bytes
+    store.save("userinfo", "LOADME", "other");
+
+    QtSettingsStore reopened(title_of_this_test());
+    EXPECT_EQ(reopened.get("Filepaths", "LOADME"), "\"C:\\sim\\telemetry.spt\"");
+    EXPECT_EQ(reopened.get("Filepaths", "LAST_SPT"), "caf\xE9 \x80");
+    EXPECT_EQ(reopened.get("userinfo", "LOADME"), "other");
+
+    const std::filesystem::path file = store.file_name();
+    EXPECT_EQ(file.extension(), ".ini");
+    EXPECT_EQ(file.parent_path().parent_path(), config_folder());
+    EXPECT_NE(file_text(file).find("[Filepaths]"), std::string::npos);
+}
+
+TEST(QtSettingsStore, SeesWhatAnotherCopyWrote)
+{
+    QtSettingsStore store(title_of_this_test());
+    store.save("Filepaths", "LOADME", "");
+    // Another copy of the program rewrites the file behind this store's back.
+    std::ofstream(store.file_name(), std::ios::trunc) << "[Filepaths]\nLOADME=handed over.spt\n";
+    EXPECT_EQ(store.get("Filepaths", "LOADME"), "handed over.spt");
+}
+
+TEST(QtSettingsStore, TitleCannotLeaveTheConfigFolder)
+{
+    for (const std::string title : {"../../escape", "..", "a\\..\\b"}) {
+        QtSettingsStore store(title);
+        store.save("s", "k", "v");
+        const std::filesystem::path file = store.file_name();
+        EXPECT_EQ(file.parent_path().parent_path(), config_folder()) << title;
+        EXPECT_TRUE(std::filesystem::exists(file)) << title;
+    }
+}
+
+TEST(QtSettingsStore, SecretsAreSealedWithAPrivateKey)
+{
+    QtSettingsStore store(title_of_this_test());
+    store.save_secret("userinfo", "password", "hunter2-secret");
+
+    EXPECT_EQ(store.get_secret("userinfo", "password"), "hunter2-secret");
+    EXPECT_EQ(QtSettingsStore(title_of_this_test()).get_secret("userinfo", "password"), "hunter2-secret");
+    EXPECT_EQ(file_text(store.file_name()).find("hunter2"), std::string::npos);
+    EXPECT_NE(store.get("userinfo", "password"), "");
+
+    struct stat key {};
+    ASSERT_EQ(stat(SecretBox::default_key_file().c_str(), &key), 0);
+    EXPECT_EQ(key.st_mode & 0777, 0600u);
+}
+
+TEST(QtSettingsStore, DamagedOrPlainSecretsReadAsEmpty)
+{
+    QtSettingsStore store(title_of_this_test());
+    EXPECT_EQ(store.get_secret("userinfo", "password"), "");
+    store.save("userinfo", "password", "plain text");
+    EXPECT_EQ(store.get_secret("userinfo", "password"), "");
+
+    store.save_secret("userinfo", "password", "secret");
+    std::string sealed = store.get("userinfo", "password");
+    sealed[sealed.size() / 2] = sealed[sealed.size() / 2] == 'A' ? 'B' : 'A';
+    store.save("userinfo", "password", sealed);
+    EXPECT_EQ(store.get_secret("userinfo", "password"), "");
+}
+
+TEST(SecretBox, AnotherKeyCannotOpen)
+{
+    const auto folder = config_folder() / "secret-box-test";
+    const SecretBox mine(folder / "mine.key");
+    const SecretBox theirs(folder / "theirs.key");
+    const auto sealed = mine.seal("pass");
+    ASSERT_TRUE(sealed);
+    EXPECT_NE(*sealed, *mine.seal("pass"));  // a fresh nonce every time
+    EXPECT_EQ(mine.open(*sealed), "pass");
+    ASSERT_TRUE(theirs.seal("x"));
+    EXPECT_FALSE(theirs.open(*sealed));
+    EXPECT_FALSE(mine.open("not base64 !"));
+    EXPECT_FALSE(mine.open(""));
+}
+
+TEST(PasswordHash, VerifiesOnlyTheRightPassword)
+{
+    const std::string hash = hash_password("admin password");
+    ASSERT_FALSE(hash.empty());
+    EXPECT_EQ(hash.find("admin password"), std::string::npos);
+    EXPECT_NE(hash, hash_password("admin password"));  // salted
+    EXPECT_TRUE(password_matches(hash, "admin password"));
+    EXPECT_FALSE(password_matches(hash, "admin passwore"));
+    EXPECT_FALSE(password_matches(hash, ""));
+    EXPECT_FALSE(password_matches("", "admin password"));
+    EXPECT_FALSE(password_matches("$argon2id$garbage", "admin password"));
+}
+
+} // namespace
+} // namespace lapscope

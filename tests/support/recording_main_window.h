@@ -1,0 +1,140 @@
+#pragma once
+
+// A MainWindowLink for tests: records what the data layer asks of the main window and answers
+// message and input boxes from queues of canned answers. Its progress box and graph panel 0 are
+// RecordingSurfaces.
+
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lapscope/data/main_window_link.h"
+#include "recording_surface.h"
+
+namespace lapscope {
+
+struct ShownMessage {
+    std::string text;
+    MessageIcon icon;
+    MessageButtons buttons;
+    MessageAnswer answer;  // what the fake answered
+};
+
+struct InputPrompt {
+    std::string prompt;
+    std::string default_text;
+    std::string answer;
+};
+
+struct PasswordPrompt {
+    std::string prompt;
+    std::string title;
+    std::string answer;
+};
+
+class RecordingMainWindow : public MainWindowLink {
+public:
+    // Progress display.
+    bool progress_visible = false;
+    std::vector<bool> progress_visibility;  // every show_progress call
+    std::string progress_caption;
+    std::vector<std::string> progress_captions;  // every caption set
+    RecordingSurface progress;
+
+    bool busy = false;
+    std::vector<bool> busy_changes;  // every set_busy_pointer call
+    int pump_count = 0;
+    std::vector<int> pauses_ms;
+    std::vector<std::string> priority_calls;  // "raise" / "normal"
+
+    // Boxes. An empty answer queue answers ok to ok and ok/cancel boxes and yes to yes/no boxes.
+    std::deque<MessageAnswer> message_answers;
+    std::vector<ShownMessage> messages;
+    // An empty input queue answers with the default text (the user presses OK). Queue "" for cancel.
+    std::deque<std::string> input_answers;
+    std::vector<InputPrompt> input_prompts;
+
+    RecordingSurface graph0;
+    std::vector<bool> timing_refreshes;  // recalc flag of every refresh_timing_window call
+
+    void show_progress(bool visible) override
+    {
+        progress_visible = visible;
+        progress_visibility.push_back(visible);
+    }
+    void set_progress_caption(const std::string& caption) override
+    {
+        progress_caption = caption;
+        progress_captions.push_back(caption);
+    }
+    DrawSurface& progress_box() override { return progress; }
+
+    void set_busy_pointer(bool on) override
+    {
+        busy = on;
+        busy_changes.push_back(on);
+    }
+    void pump_messages() override { ++pump_count; }
+    void pause_ms(int milliseconds) override { pauses_ms.push_back(milliseconds); }
+    void raise_thread_priority() override { priority_calls.push_back("raise"); }
+    void normal_thread_priority() override { priority_calls.push_back("normal"); }
+
+    MessageAnswer message_box(const std::string& text, MessageIcon icon, MessageButtons buttons) override
+    {
+        MessageAnswer answer = buttons == MessageButtons::yes_no ? MessageAnswer::yes : MessageAnswer::ok;
+        if (!message_answers.empty()) {
+            answer = message_answers.front();
+            message_answers.pop_front();
+        }
+        messages.push_back({text, icon, buttons, answer});
+        return answer;
+    }
+    std::string input_box(const std::string& prompt, const std::string& default_text) override
+    {
+        std::string answer = default_text;
+        if (!input_answers.empty()) {
+            answer = input_answers.front();
+            input_answers.pop_front();
+        }
+        input_prompts.push_back({prompt, default_text, answer});
+        return answer;
+    }
+
+    DrawSurface& graph_panel_0() override { return graph0; }
+    void refresh_timing_window(bool recalc) override { timing_refreshes.push_back(recalc); }
+
+    // Password boxes answer from their own queue; an empty queue answers "" (cancelled).
+    std::deque<std::string> password_answers;
+    std::vector<PasswordPrompt> password_prompts;
+    std::vector<std::filesystem::path> opened_documents;
+    // Machine identifiers the fake reports.
+    std::string adapter_id = "00A0C914C829";
+    std::string disk_id = "-1530301729";
+
+    std::string password_box(const std::string& prompt, const std::string& title) override
+    {
+        std::string answer;
+        if (!password_answers.empty()) {
+            answer = password_answers.front();
+            password_answers.pop_front();
+        }
+        password_prompts.push_back({prompt, title, answer});
+        return answer;
+    }
+    void open_document(const std::filesystem::path& path) override { opened_documents.push_back(path); }
+    std::string network_adapter_id() override { return adapter_id; }
+    std::string disk_serial_id(const std::filesystem::path&) override { return disk_id; }
+
+    // Texts of every message box shown, in order.
+    std::vector<std::string> message_texts() const
+    {
+        std::vector<std::string> texts;
+        for (const ShownMessage& m : messages)
+            texts.push_back(m.text);
+        return texts;
+    }
+};
+
+} // namespace lapscope

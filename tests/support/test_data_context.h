@@ -1,0 +1,26 @@
+#pragma once
+
+// Everything a data-layer operation takes, for one test: a store, a recording main window, the
+// translator, log and settings, and a private program folder that is removed afterwards.
+
+#include "lapscope/data/data_context.h"
+#include "lapscope/data/debug_log.h"
+#include "lapscope/data/telemetry_store.h"
+#include "lapscope/data/translator.h"
+#include "support/memory_settings.h"
+#include "support/recording_main_window.h"
+#include "support/temp_folder.h"
+
+namespace lapscope {
+
+struct TestDataContext {
+    TempFolder program_folder;
+    TelemetryStore store;
+    RecordingMainWindow window;
+    Translator translator{program_folder.path()};
+    DebugLog log{program_folder.path()};
+    MemorySettings settings;
+    DataContext context{store, window, translator, log, settings, program_folder.path()};
+};
+
+} // namespace lapscope

@@ -1,0 +1,341 @@
+#include "tools/mas_archive_support.h"
+#include "tools/tool_run_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <random>
+
+namespace lapscope::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string start_lines = "\narcpatch for Quillet-2002 (July 17, 2002)\n\n";
+const std::string usage_lines = "Not enough or wrong parameters\n\nUsage : arcpatch <masfile> <newfile>\n";
+
+std::string noise(std::size_t size, unsigned seed) {
+    std::mt19937 generator(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(generator() & 0xFF);
+    return bytes;
+}
+
+// Text that compresses well, with some noise so the stream is not trivial.
+std::string picture_data(std::size_t repeats, unsigned seed) {
+    std::string data;
+    for (std::size_t i = 0; i < repeats; ++i)
+        data += "pixel row " + std::to_string(i % 17) + ";";
+    return data + noise(300, seed);
+}
+
+// First and last entries span more than one copy chunk.
+std::vector<MasEntry> three_entries() {
+    return {mas_entry("first.tga", noise(1'500'000, 1), 20, 111),
+            mas_entry("second.dat", noise(5000, 2), 0, 222),
+            mas_entry("third.bmp", noise(1'200'000, 3), 18, 333)};
+}
+
+bool owner_may_write(const fs::path& path) {
+    return (fs::status(path).permissions() & fs::perms::owner_write) != fs::perms::none;
+}
+
+class ArcpatchTest : public ::testing::Test {
+protected:
+    ToolRun arcpatch(const std::vector<std::string>& args) { return arcpatch_in(folder.path(), args); }
+    ToolRun arcpatch_in(const fs::path& current_folder, const std::vector<std::string>& args) {
+        return run_program(tool_path("arcpatch"), args, current_folder);
+    }
+    std::string inflated(const MasEntry& entry) {
+        return inflate_with_python(entry.stored, decoder_scratch).value_or("<not one zlib stream>");
+    }
+
+    ScratchFolder folder;
+    ScratchFolder decoder_scratch;
+    fs::path archive = folder / "game.mas";
+};
+
+TEST_F(ArcpatchTest, AddsANewFileAsTheLastEntry) {
+    const std::string original = build_mas(three_entries(), 12345);
+    write_file(archive, original);
+    const std::string logo = picture_data(2000, 4);
+    write_file(folder / "logo.bmp", logo);
+
+    const ToolRun run = arcpatch({"game.mas", "logo.bmp"});
+
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.output, start_lines + "LOGO.BMP added.\n");
+    const MasArchive before = parse_mas(original);
+    const std::string patched = read_file(archive);
+    const MasArchive after = parse_mas(patched);
+    EXPECT_EQ(after.magic, before.magic);
+    ASSERT_EQ(after.count, 4);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(after.raw_records[i], before.raw_records[i]) << "record " << i;
+    EXPECT_TRUE(same_bytes(after.data_area.substr(0, before.data_area.size()), before.data_area));
+
+    const MasEntry& added = after.entries[3];
+    EXPECT_EQ(added.type_code, 18);
+    EXPECT_EQ(added.name_field, "LOGO.BMP" + std::string(236 - 8, '\0'));
+    EXPECT_EQ(added.data_offset, static_cast<std::int32_t>(before.data_area.size()));
+    EXPECT_EQ(added.uncompressed_size, static_cast<std::int32_t>(logo.size()));
+    EXPECT_EQ(added.stored_size, static_cast<std::int32_t>(after.data_area.size() - before.data_area.size()));
+    EXPECT_EQ(added.spare_word, 0);
+    EXPECT_EQ(after.archive_word, static_cast<std::int32_t>(original.size()) + added.stored_size);
+    EXPECT_EQ(added.stored.substr(0, 2), "\x78\xDA") << "zlib header of level 9";
+    EXPECT_TRUE(same_bytes(inflated(added), logo));
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"game.mas", "logo.bmp"}));
+}
+
+TEST_F(ArcpatchTest, ReplacesAnEntryAndMovesTheLaterOnes) {
+    const std::vector<std::pair<std::string, std::string>> replacements{
+        {"larger", picture_data(20000, 5)}, {"smaller (empty file)", ""}};
+    for (const auto& [label, content] : replacements) {
+        SCOPED_TRACE(label);
+        const std::string original = build_mas(three_entries(), 12345);
+        write_file(archive, original);
+        write_file(folder / "Second.DAT", content);
+
+        const ToolRun run = arcpatch({archive.string(), (folder / "Second.DAT").string()});
+
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.output, start_lines + "SECOND.DAT replaced.\n");
+        const MasArchive before = parse_mas(original);
+        const std::string patched = read_file(archive);
+        const MasArchive after = parse_mas(patched);
+        EXPECT_EQ(patched.substr(0, 24), original.substr(0, 24)) << "count and archive word stay";
+        EXPECT_EQ(after.raw_records[0], before.raw_records[0]);
+
+        const MasEntry& replaced = after.entries[1];
+        EXPECT_EQ(replaced.type_code, 0);
+        EXPECT_EQ(replaced.name_field, before.entries[1].name_field);
+        EXPECT_EQ(replaced.spare_word, 222);
+        EXPECT_EQ(replaced.data_offset, before.entries[1].data_offset);
+        EXPECT_EQ(replaced.uncompressed_size, static_cast<std::int32_t>(content.size()));
+        EXPECT_TRUE(same_bytes(inflated(replaced), content));
+
+        const std::int32_t growth = replaced.stored_size - before.entries[1].stored_size;
+        EXPECT_EQ(after.entries[2].data_offset, before.entries[2].data_offset + growth);
+        EXPECT_EQ(after.raw_records[2].substr(8), before.raw_records[2].substr(8));
+        EXPECT_TRUE(same_bytes(after.entries[0].stored, before.entries[0].stored));
+        EXPECT_TRUE(same_bytes(after.entries[2].stored, before.entries[2].stored));
+        EXPECT_EQ(patched.size(), original.size() + growth);
+        fs::remove(folder / "Second.DAT");
+    }
+}
+
+TEST_F(ArcpatchTest, MatchesStoredNamesTrimmedAndIgnoringCaseFirstOneWins) {
+    const std::string original = build_mas(
+        {mas_entry("other.tga", "aaaa"), mas_entry(" logo.bmp\t", "bbbb", 7), mas_entry("LOGO.BMP", "cccc")});
+    write_file(archive, original);
+    write_file(folder / "logo.BMP", "new logo");
+
+    const ToolRun run = arcpatch({"game.mas", "logo.BMP"});
+
+    EXPECT_EQ(run.output, start_lines + "LOGO.BMP replaced.\n");
+    const MasArchive after = parse_mas(read_file(archive));
+    ASSERT_EQ(after.count, 3);
+    EXPECT_EQ(after.entries[1].name(), " logo.bmp\t") << "a replacement keeps the stored name";
+    EXPECT_EQ(after.entries[1].type_code, 7);
+    EXPECT_EQ(inflated(after.entries[1]), "new logo");
+    EXPECT_EQ(after.entries[2].stored, "cccc");
+}
+
+TEST_F(ArcpatchTest, TypeCodeOfAnAddedEntryComesFromTheExtension) {
+    const std::vector<std::pair<std::string, std::int32_t>> cases{
+        {"a.bmp", 18}, {"b.MTS", 17}, {"c.tga", 20}, {"d.Jpg", 22}, {"e.anm", 31},
+        {"f.jpeg", 0}, {"noextension", 0}, {"g.bmp.txt", 0}, {"h.txt.bmp", 18}};
+    for (const auto& [name, type_code] : cases) {
+        SCOPED_TRACE(name);
+        write_file(archive, build_mas({mas_entry("x.dat", "x")}));
+        write_file(folder / name, "content");
+        ASSERT_EQ(arcpatch({"game.mas", name}).exit_code, 0);
+        const MasArchive after = parse_mas(read_file(archive));
+        ASSERT_EQ(after.count, 2);
+        EXPECT_EQ(after.entries[1].type_code, type_code);
+    }
+}
+
+TEST_F(ArcpatchTest, NameFieldHolds236Characters) {
+    const std::string longest(236, 'n');
+    write_file(archive, build_mas({mas_entry(longest, "old data")}));
+    write_file(folder / longest, "new data");
+
+    EXPECT_EQ(arcpatch({"game.mas", longest}).output,
+              start_lines + std::string(236, 'N') + " replaced.\n");
+    EXPECT_EQ(inflated(parse_mas(read_file(archive)).entries[0]), "new data");
+
+    const std::string too_long(237, 'n');
+    write_file(folder / too_long, "new data");
+    const std::string before = read_file(archive);
+    const ToolRun run = arcpatch({"game.mas", too_long});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.output, start_lines + std::string(237, 'N') +
+                              " cannot be added: a name in the archive holds at most 236 characters.\n");
+    EXPECT_TRUE(same_bytes(read_file(archive), before));
+}
+
+TEST_F(ArcpatchTest, MissingOrEmptyParametersShowTheUsage) {
+    write_file(archive, build_mas(three_entries()));
+    write_file(folder / "new.bin", "new");
+    const std::string before = read_file(archive);
+    const std::vector<std::vector<std::string>> cases{
+        {}, {"game.mas"}, {"", "new.bin"}, {"game.mas", ""}, {"missing.mas", "new.bin"}, {"game.mas", "missing.bin"}};
+    for (const auto& args : cases) {
+        const ToolRun run = arcpatch(args);
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.output, start_lines + usage_lines);
+    }
+    EXPECT_TRUE(same_bytes(read_file(archive), before));
+}
+
+TEST_F(ArcpatchTest, ArchivesItCannotUseAreLeftAsTheyAre) {
+    std::string stray_magic = build_mas(three_entries());
+    stray_magic[13] = '\x01';
+    std::string other_version = build_mas(three_entries());
+    other_version[10] = '1';
+    std::string damaged_entry = build_mas(three_entries());
+    damaged_entry[24 + 256 + 7] = '\x7F';  // second entry's data offset far past the end
+    const std::string not_supported = "Sorry, only CUBEMAS 4.10 (Quillet-2002) files are supported.\n";
+    struct Case {
+        std::string label;
+        std::string bytes;
+        std::string message;
+        int exit_code;
+    };
+    const std::vector<Case> cases{
+        {"non-zero byte after the version", stray_magic, not_supported, 0},
+        {"other version", other_version, not_supported, 0},
+        {"shorter than a header", std::string("CUBEMAS4.10\0\0", 13), not_supported, 0},
+        {"no entries", build_mas({}), "", 0},
+        {"directory longer than the file", build_mas(three_entries()).substr(0, 24 + 256 * 2),
+         archive.string() + " is shorter than its directory of 3 entries.\n", 1},
+        {"entry data outside the file", damaged_entry,
+         "The data of SECOND.DAT lie outside " + archive.string() + "; the archive is damaged and stays unchanged.\n", 0},
+    };
+    write_file(folder / "second.dat", "new data");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        write_file(archive, c.bytes);
+        const ToolRun run = arcpatch({"game.mas", "second.dat"});
+        EXPECT_EQ(run.exit_code, c.exit_code);
+        EXPECT_EQ(run.output, start_lines + c.message);
+        EXPECT_TRUE(same_bytes(read_file(archive), c.bytes));
+        EXPECT_EQ(folder.names(), (std::vector<std::string>{"game.mas", "second.dat"}));
+    }
+}
+
+TEST_F(ArcpatchTest, ReadOnlyFilesAreAddedAndReplacedAndMadeWritable) {
+    write_file(archive, build_mas(three_entries()));
+    write_file(folder / "logo.bmp", "first logo");
+    for (const std::string expected : {"LOGO.BMP added.\n", "LOGO.BMP replaced.\n"}) {
+        fs::permissions(archive, fs::perms::owner_read | fs::perms::group_read);
+        fs::permissions(folder / "logo.bmp", fs::perms::owner_read | fs::perms::group_read);
+        EXPECT_EQ(arcpatch({"game.mas", "logo.bmp"}).output, start_lines + expected);
+        EXPECT_TRUE(owner_may_write(folder / "logo.bmp"));
+    }
+    EXPECT_EQ(parse_mas(read_file(archive)).count, 4);
+}
+
+TEST_F(ArcpatchTest, UnreadableNewFileEndsWithExitCode1) {
+    const std::string original = build_mas(three_entries());
+    write_file(archive, original);
+    fs::create_directory(folder / "logo.bmp");  // exists, but reading it fails even for root
+
+    const ToolRun run = arcpatch({"game.mas", "logo.bmp"});
+
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, start_lines + "Cannot read " + (folder / "logo.bmp").string() + ": Is a directory\n");
+    EXPECT_TRUE(same_bytes(read_file(archive), original));
+}
+
+TEST_F(ArcpatchTest, UnwritableTemporaryArchiveLeavesTheArchive) {
+    const std::string original = build_mas(three_entries());
+    write_file(archive, original);
+    write_file(folder / "logo.bmp", "logo");
+    fs::create_directory(folder / "temp$$$.mas");
+
+    const ToolRun run = arcpatch({"game.mas", "logo.bmp"});
+
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.output, start_lines + "Cannot open temp$$$.mas: Is a directory\n");
+    EXPECT_TRUE(same_bytes(read_file(archive), original));
+    EXPECT_TRUE(fs::is_directory(folder / "temp$$$.mas"));
+}
+
+TEST_F(ArcpatchTest, ArchiveNamedLikeTheTemporaryFileIsRefused) {
+    const fs::path temp_archive = folder / "temp$$$.mas";
+    const std::string original = build_mas(three_entries());
+    write_file(temp_archive, original);
+    write_file(folder / "logo.bmp", "logo");
+
+    const ToolRun run = arcpatch({"temp$$$.mas", "logo.bmp"});
+
+    EXPECT_EQ(run.output,
+              start_lines + "The archive cannot be patched while it is temp$$$.mas in the current folder.\n");
+    EXPECT_TRUE(same_bytes(read_file(temp_archive), original));
+}
+
+TEST_F(ArcpatchTest, ArchiveOnAnotherFileSystemIsReplacedThroughACopyBesideIt) {
+    const fs::path other_file_system = "/dev/shm";
+    struct stat here {}, there {};
+    if (::stat(folder.path().c_str(), &here) != 0 || ::stat(other_file_system.c_str(), &there) != 0 ||
+        here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second file system to work in";
+    ScratchFolder current_folder(other_file_system);
+    write_file(archive, build_mas(three_entries()));
+    const std::string logo = picture_data(500, 6);
+    write_file(folder / "logo.bmp", logo);
+
+    const ToolRun run = arcpatch_in(current_folder.path(), {archive.string(), (folder / "logo.bmp").string()});
+
+    EXPECT_EQ(run.output, start_lines + "LOGO.BMP added.\n");
+    const MasArchive after = parse_mas(read_file(archive));
+    ASSERT_EQ(after.count, 4);
+    EXPECT_TRUE(same_bytes(inflated(after.entries[3]), logo));
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"game.mas", "logo.bmp"}));
+    EXPECT_TRUE(current_folder.names().empty());
+}
+
+// Root ignores permission bits; the immutable attribute holds for root too.
+TEST_F(ArcpatchTest, FailedReplacementKeepsTheArchiveWhole) {
+    ScratchFolder current_folder;
+    const std::string original = build_mas(three_entries());
+    write_file(archive, original);
+    write_file(folder / "logo.bmp", "logo");
+    const auto locked = ImmutableFlag::make(folder.path());
+    if (!locked)
+        GTEST_SKIP() << "chattr +i is not available here";
+
+    const ToolRun run = arcpatch_in(current_folder.path(), {archive.string(), (folder / "logo.bmp").string()});
+
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.output.rfind(start_lines + "Unable to replace " + archive.string() + " by temp$$$.mas (", 0), 0u)
+        << run.output;
+    EXPECT_TRUE(run.output.ends_with(": Operation not permitted); the archive is unchanged.\n")) << run.output;
+    EXPECT_TRUE(same_bytes(read_file(archive), original));
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"game.mas", "logo.bmp"}));
+    EXPECT_TRUE(current_folder.names().empty());
+}
+
+TEST_F(ArcpatchTest, ArchiveThatCannotBeMadeWritableIsReported) {
+    const std::string original = build_mas(three_entries());
+    write_file(archive, original);
+    write_file(folder / "logo.bmp", "logo");
+    const auto locked = ImmutableFlag::make(archive);
+    if (!locked)
+        GTEST_SKIP() << "chattr +i is not available here";
+
+    const ToolRun run = arcpatch({"game.mas", "logo.bmp"});
+
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.output, start_lines +
+                              "This file appears to be on a read-only medium (like a CD-ROM) \n"
+                              "so importing is not possible and will be disabled.\n");
+    EXPECT_TRUE(same_bytes(read_file(archive), original));
+}
+
+} // namespace
+} // namespace lapscope::test

@@ -1,0 +1,130 @@
+#include "tools/tool_run_support.h"
+
+#include <gtest/gtest.h>
+
+namespace lapscope::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string start_lines = "\ntermset for Quillet-2002 (December 18, 2002)\n\n";
+
+// The entry as termset writes it: quoted key padded to column 96, "=  ", quoted value.
+std::string entry(const std::string& name, const std::string& value) {
+    std::string key = '"' + name + '"';
+    key.resize(std::max<std::size_t>(key.size(), 96), ' ');
+    return key + "=  \"" + value + "\"\r\n";
+}
+
+class TermsetTest : public ::testing::Test {
+protected:
+    ToolRun termset(const std::vector<std::string>& args) {
+        return run_program(tool_path("termset"), args, folder.path());
+    }
+
+    ScratchFolder folder;
+    fs::path dictionary = folder / "telem.dic";
+};
+
+TEST_F(TermsetTest, SetsTheEntryAndWritesEveryLineBackWithCrLf) {
+    const std::string saved = "Lap saved";
+    const std::string french = "Tour enregistr\xE9";
+    struct Case {
+        std::string label;
+        std::string before;
+        std::string name;
+        std::string after;
+    };
+    const std::vector<Case> cases{
+        {"first line is the entry", "\"Lap saved\" = \"old\"\r\n\"Other\" = \"x\"\r\n", saved,
+         entry(saved, french) + "\"Other\" = \"x\"\r\n"},
+        {"key in another case", "\"x\" = \"y\"\r\n\"LAP SAVED\"=\"old\"\r\n", saved,
+         "\"x\" = \"y\"\r\n" + entry(saved, french)},
+        {"unquoted key is not an entry", "Lap saved = x\r\n", saved, "Lap saved = x\r\n" + entry(saved, french)},
+        {"line without equals sign", "x\r\n \t\"lap saved\"  \r\n", saved, "x\r\n" + entry(saved, french)},
+        {"first of two entries, blank lines kept", "\r\n\t \"Lap saved\"\t= \"a\"\r\n\"Lap saved\" = \"b\"\r\n", saved,
+         "\r\n" + entry(saved, french) + "\"Lap saved\" = \"b\"\r\n"},
+        {"comments are plain text", "// \"Lap saved\" = \"c\"\r\n\"Lap saved\" = \"old\" // note\r\n", saved,
+         "// \"Lap saved\" = \"c\"\r\n" + entry(saved, french)},
+        {"Ctrl-Z last line dropped", "\"A\" = \"1\"\r\n\x1A", saved, "\"A\" = \"1\"\r\n" + entry(saved, french)},
+        {"Ctrl-Z last line with line end dropped", "\"A\" = \"1\"\r\n\x1A\r\n", saved,
+         "\"A\" = \"1\"\r\n" + entry(saved, french)},
+        {"Ctrl-Z after text stays", "\"A\" = \"1\"\x1A", saved, "\"A\" = \"1\"\x1A\r\n" + entry(saved, french)},
+        {"LF and lone CR line ends", "one\ntwo\rthree\n\nfour", saved,
+         "one\r\ntwo\r\nthree\r\n\r\nfour\r\n" + entry(saved, french)},
+        {"zero byte ends the text", std::string("\"A\" = \"1\"\r\n\0\"Lap saved\" = \"x\"\r\n", 33), saved,
+         "\"A\" = \"1\"\r\n" + entry(saved, french)},
+        {"quotes inside the name", "x\r\n", "say \"hi\"", "x\r\n\"say \"hi\"\"" + std::string(86, ' ') + "=  \"" + french + "\"\r\n"},
+        {"100-character name", "x\r\n", std::string(100, 'n'),
+         "x\r\n\"" + std::string(100, 'n') + "\"=  \"" + french + "\"\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        write_file(dictionary, c.before);
+        fs::permissions(dictionary, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+        const ToolRun run = termset({"telem.dic", c.name, french});
+
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.output, start_lines);
+        EXPECT_EQ(read_file(dictionary), c.after);
+        EXPECT_EQ(fs::status(dictionary).permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        EXPECT_EQ(folder.names(), std::vector<std::string>{"telem.dic"});
+    }
+}
+
+TEST_F(TermsetTest, FileWithoutLinesIsLeftUntouched) {
+    for (const std::string& content : {std::string(), std::string("\x1A"), std::string("\x1A\r\n")}) {
+        write_file(dictionary, content);
+        const ToolRun run = termset({"telem.dic", "Lap saved", "x"});
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.output, start_lines);
+        EXPECT_EQ(read_file(dictionary), content);
+    }
+}
+
+TEST_F(TermsetTest, WrongParameterCountShowsTheSyntax) {
+    write_file(dictionary, "\"Lap saved\" = \"x\"\r\n");
+    const std::vector<std::vector<std::string>> cases{
+        {}, {"telem.dic"}, {"telem.dic", "Lap saved"}, {"telem.dic", "Lap saved", "y", "extra"}};
+    for (const auto& args : cases) {
+        const ToolRun run = termset(args);
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.output, start_lines + "Syntax : termset.EXE dicfile.dic \"Name\" \"Value\"\n");
+    }
+    EXPECT_EQ(read_file(dictionary), "\"Lap saved\" = \"x\"\r\n");
+}
+
+TEST_F(TermsetTest, MissingFileIsNamedByItsFullPath) {
+    const ToolRun run = termset({"sub/../missing.dic", "Lap saved", "x"});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.output, start_lines + "File " + (folder / "missing.dic").string() + " not found!\n");
+    EXPECT_TRUE(folder.names().empty());
+}
+
+TEST_F(TermsetTest, UnreadableFileEndsWithExitCode1) {
+    fs::create_directory(dictionary);  // exists, but reading it fails even for root
+    const ToolRun run = termset({"telem.dic", "Lap saved", "x"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, start_lines + "Error reading file " + dictionary.string() + ": Is a directory\n");
+}
+
+// Root ignores permission bits; the immutable attribute holds for root too.
+TEST_F(TermsetTest, FailedWriteKeepsTheOldContents) {
+    const std::string original = "\"Lap saved\" = \"old\"\n";
+    write_file(dictionary, original);
+    const auto locked = ImmutableFlag::make(folder.path());
+    if (!locked)
+        GTEST_SKIP() << "chattr +i is not available here";
+
+    const ToolRun run = termset({"telem.dic", "Lap saved", "new"});
+
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.output, start_lines + "Error writing file.\n");
+    EXPECT_EQ(read_file(dictionary), original);
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"telem.dic"});
+}
+
+} // namespace
+} // namespace lapscope::test

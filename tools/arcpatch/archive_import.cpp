@@ -1,0 +1,117 @@
+#include "archive_import.h"
+
+#include "archive_rewrite.h"
+#include "file_io.h"
+#include "zlib_stream.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace arcpatch {
+namespace {
+
+std::string stored_name(const std::filesystem::path& file) {
+    return upper_ascii(file.filename().string());
+}
+
+// Sizes and offsets are signed 32-bit words in the archive.
+std::int32_t format_word(std::int64_t value) {
+    if (value > std::numeric_limits<std::int32_t>::max())
+        throw Failure("The archive would grow past 2 GB, more than a MAS archive can hold.");
+    return static_cast<std::int32_t>(value);
+}
+
+std::int32_t shifted(std::int32_t offset, std::int32_t delta) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(offset) + static_cast<std::uint32_t>(delta));
+}
+
+std::string read_new_file(const std::filesystem::path& new_file) {
+    make_owner_writable(new_file);  // the file is only read: a refusal does not matter
+    return read_whole_file(new_file);
+}
+
+} // namespace
+
+int find_entry(const ArchiveDirectory& directory, std::string_view upper_name) {
+    for (std::size_t i = 0; i < directory.records.size(); ++i)
+        if (record_name(directory.records[i]) == upper_name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool add_entry(const std::filesystem::path& archive, const std::filesystem::path& new_file,
+               ArchiveDirectory directory, std::ostream& out) {
+    const std::string name = stored_name(new_file);
+    if (name.size() > name_field_size) {
+        out << name << " cannot be added: a name in the archive holds at most " << name_field_size
+            << " characters.\n";
+        return false;
+    }
+    const std::int32_t type_code = type_code_for(name);
+    const std::string data = read_new_file(new_file);
+    try {
+        const std::string stored = compress_stream(data);
+        const std::int64_t old_directory_end = directory.directory_end();
+        directory.records.push_back(new_record(name, type_code,
+                                               format_word(directory.archive_length - old_directory_end),
+                                               format_word(static_cast<std::int64_t>(data.size())),
+                                               format_word(static_cast<std::int64_t>(stored.size()))));
+        set_entry_count(directory.header, static_cast<std::int32_t>(directory.records.size()));
+        set_archive_word(directory.header,
+                         format_word(directory.archive_length + static_cast<std::int64_t>(stored.size())));
+        rewrite_archive(archive, directory_bytes(directory.header, directory.records),
+                        {old_directory_end, directory.archive_length}, stored, {});
+    } catch (const Failure& failure) {
+        out << failure.what() << '\n';
+        return false;
+    }
+    return true;
+}
+
+bool replace_entry(const std::filesystem::path& archive, const std::filesystem::path& new_file,
+                   ArchiveDirectory directory, int index, std::ostream& out) {
+    const std::string data = read_new_file(new_file);
+    try {
+        const std::string stored = compress_stream(data);
+        DirectoryRecord& entry = directory.records[static_cast<std::size_t>(index)];
+        const std::int64_t directory_end = directory.directory_end();
+        const std::int64_t old_start = directory_end + entry.data_offset;
+        const std::int64_t old_end = old_start + entry.stored_size;
+        if (entry.data_offset < 0 || entry.stored_size < 0 || old_end > directory.archive_length)
+            throw Failure("The data of " + record_name(entry) + " lie outside " + archive.string() +
+                          "; the archive is damaged and stays unchanged.");
+        const std::int64_t delta = static_cast<std::int64_t>(stored.size()) - entry.stored_size;
+        format_word(directory.archive_length + delta);
+
+        for (std::size_t later = static_cast<std::size_t>(index) + 1; later < directory.records.size(); ++later)
+            directory.records[later].data_offset =
+                shifted(directory.records[later].data_offset, static_cast<std::int32_t>(delta));
+        entry.stored_size = static_cast<std::int32_t>(stored.size());
+        entry.uncompressed_size = format_word(static_cast<std::int64_t>(data.size()));
+
+        rewrite_archive(archive, directory_bytes(directory.header, directory.records),
+                        {directory_end, old_start}, stored, {old_end, directory.archive_length});
+    } catch (const Failure& failure) {
+        out << failure.what() << '\n';
+        return false;
+    }
+    return true;
+}
+
+void import_file(const std::filesystem::path& archive, const std::filesystem::path& new_file,
+                 std::ostream& out) {
+    const auto directory = load_archive_directory(archive, out);
+    if (!directory || directory->records.empty())
+        return;
+    const std::string name = stored_name(new_file);
+    const int index = find_entry(*directory, name);
+    if (index >= 0) {
+        if (replace_entry(archive, new_file, *directory, index, out))
+            out << name << " replaced.\n";
+    } else if (add_entry(archive, new_file, *directory, out)) {
+        out << name << " added.\n";
+    }
+}
+
+} // namespace arcpatch

@@ -1,0 +1,142 @@
+#include "file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace arcpatch {
+namespace {
+
+constexpr std::size_t copy_chunk_size = 1 << 20;
+
+std::string describe(std::string_view action, const std::filesystem::path& path, int error_number) {
+    return std::string(action) + " " + path.string() + ": " + std::strerror(error_number);
+}
+
+} // namespace
+
+File::File(const std::filesystem::path& path, int flags, mode_t mode)
+    : fd_(::open(path.c_str(), flags | O_CLOEXEC, mode)), path_(path) {
+    if (fd_ < 0)
+        fail("Cannot open");
+}
+
+File File::create_unique(const std::filesystem::path& prefix) {
+    std::string name = prefix.string() + "XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        const int error_number = errno;
+        throw Failure(describe("Cannot create", name, error_number), error_number);
+    }
+    return File(fd, name);
+}
+
+File::~File() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void File::fail(std::string_view action) const {
+    const int error_number = errno;
+    throw Failure(describe(action, path_, error_number), error_number);
+}
+
+std::int64_t File::size() const {
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0)
+        fail("Cannot read the size of");
+    return status.st_size;
+}
+
+std::size_t File::read(char* bytes, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::read(fd_, bytes + done, count - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            fail("Cannot read");
+        if (got == 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+void File::write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            fail("Cannot write");
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+}
+
+void File::copy_range_to(File& target, std::int64_t from, std::int64_t to) const {
+    std::vector<char> chunk(copy_chunk_size);
+    while (from < to) {
+        const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(to - from, chunk.size()));
+        const ssize_t got = ::pread(fd_, chunk.data(), wanted, from);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            fail("Cannot read");
+        if (got == 0)
+            throw Failure(path_.string() + " became shorter while it was copied.");
+        target.write(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
+        from += got;
+    }
+}
+
+void File::sync_and_close() {
+    if (::fsync(fd_) != 0)
+        fail("Cannot write");
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0)
+        fail("Cannot write");
+}
+
+mode_t File::mode() const {
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0)
+        fail("Cannot read the attributes of");
+    return status.st_mode & 07777;
+}
+
+void File::set_mode(mode_t mode) {
+    if (::fchmod(fd_, mode) != 0)
+        fail("Cannot set the attributes of");
+}
+
+std::string read_whole_file(const std::filesystem::path& path) {
+    File file(path, O_RDONLY);
+    std::string content;
+    std::vector<char> chunk(copy_chunk_size);
+    while (const std::size_t got = file.read(chunk.data(), chunk.size()))
+        content.append(chunk.data(), got);
+    return content;
+}
+
+bool make_owner_writable(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return false;
+    if ((status.st_mode & S_IWUSR) == 0 && ::chmod(path.c_str(), (status.st_mode & 07777) | S_IWUSR) != 0)
+        return false;
+    return ::access(path.c_str(), W_OK) == 0;
+}
+
+void remove_quietly(const std::filesystem::path& path) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+} // namespace arcpatch

@@ -1,0 +1,68 @@
+#pragma once
+
+// Thin POSIX file access with failures that carry a printable message and the error number.
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace arcpatch {
+
+class Failure : public std::runtime_error {
+public:
+    explicit Failure(const std::string& message, int error_number = 0)
+        : std::runtime_error(message), error_number_(error_number) {}
+    int error_number() const { return error_number_; }
+
+private:
+    int error_number_;
+};
+
+// An open file, closed when it goes out of scope.
+class File {
+public:
+    // Throws Failure, with errno, when the file cannot be opened.
+    File(const std::filesystem::path& path, int flags, mode_t mode = 0666);
+    // Creates a new file named `prefix` followed by six unique characters.
+    static File create_unique(const std::filesystem::path& prefix);
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    ~File();
+
+    std::int64_t size() const;
+    // Reads up to `count` bytes; fewer only at the end of the file.
+    std::size_t read(char* bytes, std::size_t count);
+    void write(std::string_view bytes);
+    // Appends this file's bytes [from, to) to `target`.
+    void copy_range_to(File& target, std::int64_t from, std::int64_t to) const;
+    // Flushes the data to the disk and closes; a late write error shows here.
+    void sync_and_close();
+    mode_t mode() const;
+    void set_mode(mode_t mode);
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    File(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)) {}
+    [[noreturn]] void fail(std::string_view action) const;
+
+    int fd_;
+    std::filesystem::path path_;
+};
+
+// The whole content of a file.
+std::string read_whole_file(const std::filesystem::path& path);
+
+// Gives the owner write permission (the read-only flag) and tells whether the file can now be
+// written.
+bool make_owner_writable(const std::filesystem::path& path);
+
+// Removes a file, ignoring a failure: used only to tidy up after another failure.
+void remove_quietly(const std::filesystem::path& path);
+
+} // namespace arcpatch

@@ -1,0 +1,39 @@
+// arcpatch <masfile> <newfile>: puts one file into a MAS archive, replacing the entry of the
+// same name or appending a new one.
+
+#include "archive_import.h"
+
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+namespace {
+
+bool names_existing_file(const std::string& parameter) {
+    std::error_code error;
+    return !parameter.empty() && std::filesystem::exists(parameter, error);
+}
+
+int show_usage() {
+    std::cout << "Not enough or wrong parameters\n\nUsage : arcpatch <masfile> <newfile>\n";
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::cout << "\narcpatch for Quillet-2002 (July 17, 2002)\n\n";
+    try {
+        const std::string archive = argc > 1 ? argv[1] : "";
+        const std::string new_file = argc > 2 ? argv[2] : "";
+        if (!names_existing_file(archive) || !names_existing_file(new_file))
+            return show_usage();
+        arcpatch::import_file(std::filesystem::absolute(archive), std::filesystem::absolute(new_file),
+                              std::cout);
+        return 0;
+    } catch (const std::exception& failure) {
+        std::cout << failure.what() << std::endl;
+        return 1;
+    }
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "dictionary_lines.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace termset {
+
+// The file's lines; nothing when it does not exist. Throws std::runtime_error when it exists
+// but cannot be read.
+std::optional<Lines> load_dictionary(const std::filesystem::path& path);
+
+// Writes the lines to a new file beside the dictionary and renames it over the old one, so a
+// failure leaves the old contents. False when that failed.
+bool save_dictionary(const std::filesystem::path& path, const Lines& lines);
+
+} // namespace termset
