@@ -4,6 +4,7 @@
 
 #include "lapscope/analysis/home.h"
 #include "lapscope/analysis/single_copy.h"
+#include "lapscope/data/telemetry_reader.h"
 #include "lapscope/platform/qt_settings_store.h"
 #include "lapscope/platform/text_codec.h"
 
@@ -41,6 +42,10 @@ bool Program::start()
     home_ = std::make_unique<Home>(HomeServices{store_, translator_, log_, *settings_, program_folder_,
                                                 application_title_});
     QObject::connect(single_copy_.get(), &SingleCopy::front_requested, home_.get(), &Home::bring_to_front);
+    home_->hooks().load_telemetry_file = [this](const std::string& path) {
+        DataContext context = home_->data_context();
+        load_telemetry_file(context, path);
+    };
     home_->start_up(command_line_);
     home_->show();
     return true;

@@ -19,7 +19,7 @@
 #include "lapscope/data/lap_descriptions.h"
 #include "lapscope/data/main_window_link.h"
 #include "lapscope/data/name_text.h"
-#include "lapscope/data/reference_lap_step.h"
+#include "lapscope/data/reference_lookup.h"
 #include "lapscope/data/scratch_folder.h"
 #include "lapscope/data/telemetry_channels.h"
 #include "lapscope/data/telemetry_embedded_files.h"
@@ -246,7 +246,7 @@ private:
         if (store_setup_block(store_, merged_setup_file(), outing, text + weather) == 0)
             throw TelemetryFileRefused(TelemetryFileRefused::Reason::store_full);
         window_.pump_messages();
-        apply_reference_lap(context_, outing);
+        look_up_reference_lap(context_, outing + 1);
     }
 
     void calculating() { caption("Calculating..."); }
