@@ -3,24 +3,17 @@
 #include <array>
 #include <string>
 
+#include "lapscope/data/layout_file.h"  // max_graphs (21) and GraphBox
+
 namespace lapscope {
 
-// Graphs a layout can hold; the main window has one more panel (graph1_21) that is never used.
-inline constexpr int max_graphs = 21;
 // Image controls (Image1_0..5) that can show the pictures a layout names with "BMP=".
 inline constexpr int max_layout_pictures = 6;
 
-// A panel's rectangle as fractions of the graph area, measured from its top-left corner.
-struct GraphBox {
-    double left = 0;
-    double right = 0;
-    double top = 0;
-    double bottom = 0;
-};
-
 // What each graph panel of the current layout shows and over which ranges. Filled by
 // load_layout, ranges changed by zooming; read by the frame, trace and panel drawing.
-// Entries 0..graph_count-1 are in use.
+// Entries 0..graph_count-1 are in use. The main window has one more panel (graph1_21) that
+// never shows a graph.
 struct GraphTable {
     int graph_count = 0;
     // A store channel ("distance", "x", ...) or a panel kind: "SUMMARY", "HISTOGRAM".

@@ -2,9 +2,15 @@
 
 #include <QGuiApplication>
 
+#include "lapscope/analysis/graph_renderer.h"
+#include "lapscope/analysis/group_buttons.h"
 #include "lapscope/analysis/home.h"
+#include "lapscope/analysis/layout_loader.h"
 #include "lapscope/analysis/single_copy.h"
+#include "lapscope/analysis/timing_window.h"
 #include "lapscope/data/telemetry_reader.h"
+#include "lapscope/laps/lap_info.h"
+#include "lapscope/laps/lap_options.h"
 #include "lapscope/platform/qt_settings_store.h"
 #include "lapscope/platform/text_codec.h"
 
@@ -46,6 +52,20 @@ bool Program::start()
         DataContext context = home_->data_context();
         load_telemetry_file(context, path);
     };
+    layout_loader_ = std::make_unique<LayoutLoader>(*home_, graph_table_);
+    graph_renderer_ = std::make_unique<GraphRenderer>(*home_, graph_table_, zoom_window_, track_map_);
+    layout_loader_->draw_graph_frame = [this](int g) { graph_renderer_->draw_graph_frame(g); };
+    home_->hooks().redraw_graphs = [this] { graph_renderer_->redraw_graphs(); };
+    group_buttons_ = std::make_unique<GroupButtons>(*home_, *layout_loader_);
+    home_->hooks().load_layout = [this](const std::string& name) { layout_loader_->load_layout(name); };
+    home_->hooks().load_layout_groups = [this] { group_buttons_->load_layout_groups(); };
+    // The lap pop-up belongs to the main window, which deletes it.
+    auto* lap_options = new LapOptions(home_.get());
+    timing_window_ = std::make_unique<TimingWindow>(*home_, LapWindows{*lap_options, [this] {
+        LapInfo lap_info(home_.get());
+        lap_info.exec();
+    }});
+    home_->hooks().refresh_timing_window = [this](bool recalc) { timing_window_->refresh_timing_window(recalc); };
     home_->start_up(command_line_);
     home_->show();
     return true;

@@ -4,15 +4,21 @@
 #include <memory>
 #include <string>
 
+#include "lapscope/analysis/graph_table.h"
 #include "lapscope/data/debug_log.h"
 #include "lapscope/data/telemetry_store.h"
+#include "lapscope/data/track_map.h"
 #include "lapscope/data/translator.h"
 
 namespace lapscope {
 
+class GraphRenderer;
+class GroupButtons;
 class Home;
+class LayoutLoader;
 class QtSettingsStore;
 class SingleCopy;
+class TimingWindow;
 
 // One run of lapscope: owns the application's objects and starts the main window, or hands
 // the command line over to the copy that already runs.
@@ -26,6 +32,11 @@ public:
     bool start();
 
     Home& home() { return *home_; }
+    GraphTable& graph_table() { return graph_table_; }
+    ZoomWindow& zoom_window() { return zoom_window_; }
+    LayoutLoader& layout_loader() { return *layout_loader_; }
+    GraphRenderer& graph_renderer() { return *graph_renderer_; }
+    TrackMap& track_map() { return track_map_; }
 
 private:
     void hand_over_to_running_copy();
@@ -39,6 +50,13 @@ private:
     std::unique_ptr<QtSettingsStore> settings_;
     std::unique_ptr<SingleCopy> single_copy_;
     std::unique_ptr<Home> home_;
+    GraphTable graph_table_;
+    ZoomWindow zoom_window_;
+    TrackMap track_map_;
+    std::unique_ptr<LayoutLoader> layout_loader_;
+    std::unique_ptr<GraphRenderer> graph_renderer_;
+    std::unique_ptr<GroupButtons> group_buttons_;
+    std::unique_ptr<TimingWindow> timing_window_;
 };
 
 } // namespace lapscope

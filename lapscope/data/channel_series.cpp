@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <limits>
 #include <memory_resource>
+#include <utility>
 #include <vector>
 
 #include "lapscope/data/series_block.h"
@@ -58,6 +59,53 @@ int rows_of_lap(const TelemetryStore& store, int lap)
     return type == block_outing || type == block_reference_outing ? outing : 0;
 }
 
+float row_time(const TelemetryStore& store, const SeriesBlock& rows, int time_column, int row)
+{
+    return store.sample_tape[rows.cell(row, time_column)];
+}
+
+// Whether the block's times never fall, worked out once per block.
+bool time_never_falls(const TelemetryStore& store, int block, const SeriesBlock& rows, int time_column)
+{
+    TelemetryStore::TimeOrder& known = store.time_order[static_cast<std::size_t>(block)];
+    if (!known.describes(rows.first_row, rows.rows, rows.columns, time_column)) {
+        bool never_falls = true;  // a time that is no number falls against any neighbour
+        for (int r = 2; r <= rows.rows && never_falls; ++r)
+            never_falls = row_time(store, rows, time_column, r - 1) <= row_time(store, rows, time_column, r);
+        known = {rows.first_row, rows.rows, rows.columns, time_column, never_falls};
+    }
+    return known.never_falls;
+}
+
+// The first row of `first` .. `last` for which `after` holds, or last + 1; `after` must be false
+// up to some row and true from there on.
+template <typename Predicate>
+int first_row_where(int first, int last, Predicate after)
+{
+    while (first <= last) {
+        const int middle = first + (last - first) / 2;
+        if (after(middle))
+            last = middle - 1;
+        else
+            first = middle + 1;
+    }
+    return first;
+}
+
+// The rows the walk of a lap's cut has to visit: all of them, or, when the times never fall, just
+// the run that the lap keeps (every row before it is earlier than the start, every row after it
+// later than the end, so the walk would skip them).
+std::pair<int, int> rows_to_walk(const TelemetryStore& store, int outing, const SeriesBlock& rows, int time_column,
+                                 float start, float end)
+{
+    if (!time_never_falls(store, outing, rows, time_column))
+        return {1, rows.rows};
+    const auto time = [&](int r) { return row_time(store, rows, time_column, r); };
+    const int first = first_row_where(1, rows.rows, [&](int r) { return !(time(r) < start); });
+    const int last = first_row_where(first, rows.rows, [&](int r) { return time(r) > end; }) - 1;
+    return {first, last};
+}
+
 // Cuts a lap's samples from its outing's rows: every row whose time lies in [start, end].
 int cut_lap_series(TelemetryStore& store, int lap, const ChannelExpression& parsed, std::string_view expression,
                    std::span<float> series)
@@ -67,7 +115,8 @@ int cut_lap_series(TelemetryStore& store, int lap, const ChannelExpression& pars
     const int channel_id = store.channel_index(parsed.channel);
     const int time_id = store.channel_index("time");
 
-    const auto rows = series_block(store, rows_of_lap(store, lap));
+    const int outing = rows_of_lap(store, lap);
+    const auto rows = series_block(store, outing);
     if (!rows)
         return 0;
     const int channel_column = column_of(store, *rows, channel_id);
@@ -75,12 +124,13 @@ int cut_lap_series(TelemetryStore& store, int lap, const ChannelExpression& pars
     if (channel_column == 0 || time_column == 0)
         return 0;
 
+    const auto [first_row, last_row] = rows_to_walk(store, outing, *rows, time_column, start, end);
     const int room = static_cast<int>(series.size()) - 1;
-    const float* row = store.sample_tape.data() + rows->cell(1, 1) - 1;  // so row[c] is column c
+    const float* row = store.sample_tape.data() + rows->cell(first_row, 1) - 1;  // so row[c] is column c
     int count = 0;
     float first_time = 0;
     float second_time = 0;
-    for (int r = 1; r <= rows->rows && count < room; ++r, row += rows->columns) {
+    for (int r = first_row; r <= last_row && count < room; ++r, row += rows->columns) {
         const float time = row[time_column];
         if (time < start || time > end)
             continue;
@@ -245,18 +295,26 @@ int series_row_count(const TelemetryStore& store, int block)
 {
     if (!in_range(store, block))
         return 0;
-    std::optional<SeriesBlock> rows;
     switch (store.block_type[static_cast<std::size_t>(block)]) {
-    case block_lap:
-        rows = series_block(store, rows_of_lap(store, block));
-        break;
-    case block_delta_series:
-        rows = series_block(store, block);
-        break;
-    default:
-        break;
+    case block_lap: {
+        const int outing = rows_of_lap(store, block);
+        const auto rows = series_block(store, outing);
+        if (!rows)
+            return 0;
+        const int time_column = column_of(store, *rows, store.find_channel("time"));
+        if (time_column == 0)
+            return rows->rows;
+        const auto [first, last] =
+            rows_to_walk(store, outing, *rows, time_column, store.at(block, 1), store.at(block, 2));
+        return last - first + 1;
     }
-    return rows ? rows->rows : 0;
+    case block_delta_series: {
+        const auto rows = series_block(store, block);
+        return rows ? rows->rows : 0;
+    }
+    default:
+        return 0;
+    }
 }
 
 } // namespace lapscope

@@ -33,7 +33,8 @@ ChannelExpression parse_channel_expression(std::string_view expression);
 // it to the store's channel-name table. Apart from that lookup the walk allocates nothing.
 int get_channel_series(TelemetryStore& store, int block, std::string_view expression, std::span<float> series);
 
-// The most values get_channel_series can yield for `block`: the row count of the rows it reads.
+// The most values get_channel_series can yield for `block`: the row count of the rows it reads
+// (for a lap whose outing's times never fall, just the rows from its start to its end time).
 // Size a series as this + 1 to never cut one.
 int series_row_count(const TelemetryStore& store, int block);
 

@@ -53,4 +53,18 @@ inline constexpr double lap_timing_tolerance = 0.01;
 // factor, divided by i.
 inline constexpr float lap_setup_factor = 3.75f;
 
+// ---- Track map files (tracks/<track>.dat) ---------------------------------------------------
+
+// The name check: a polynomial over the bytes of the upper-cased track file name, started at
+// the seed and kept below the modulus (a prime under 2^24, so a single holds it exactly);
+// seals every track map file to its track's name.
+inline constexpr std::uint32_t track_name_check_seed = 5381;
+inline constexpr std::uint32_t track_name_check_multiplier = 131;
+inline constexpr std::uint32_t track_name_check_modulus = 16777213;
+// The content check: the segment count times the count weight, plus each boundary line's
+// coordinates (x1, z1, x2, z2) weighted by these and by the line's place in file order; seals
+// the boundary lines the off-track check tests.
+inline constexpr double track_content_count_weight = 7;
+inline constexpr std::array<double, 4> track_content_coordinate_weights{3, 5, 11, 13};
+
 } // namespace lapscope::chosen

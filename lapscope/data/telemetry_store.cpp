@@ -1,7 +1,11 @@
 #include "lapscope/data/telemetry_store.h"
 
+#include <cstdint>
 #include <limits>
 #include <new>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "lapscope/data/text_basics.h"
 
@@ -10,6 +14,26 @@ namespace lapscope {
 namespace {
 
 constexpr float missing_time = 9999.0f;
+
+// A load fills tens of megabytes of tape at once; faulting them in a small page at a time costs
+// more than reading the file, so the tape asks the system for large pages where it has them.
+void ask_for_large_pages(float* values, std::size_t count)
+{
+#ifdef MADV_HUGEPAGE
+    const long page_size = sysconf(_SC_PAGESIZE);
+    if (page_size <= 0)
+        return;
+    const auto page = static_cast<std::uintptr_t>(page_size);
+    const auto first = reinterpret_cast<std::uintptr_t>(values);
+    const std::uintptr_t begin = (first + page - 1) / page * page;
+    const std::uintptr_t end = (first + count * sizeof(float)) / page * page;
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // only a hint
+#else
+    (void)values;
+    (void)count;
+#endif
+}
 
 } // namespace
 
@@ -35,6 +59,8 @@ bool TelemetryStore::reserve_store_space(int n)
     if (wanted >= std::numeric_limits<int32_t>::max())
         return false;
     try {
+        sample_tape.reserve(static_cast<size_t>(wanted) + 1);
+        ask_for_large_pages(sample_tape.data(), sample_tape.capacity());
         sample_tape.resize(static_cast<size_t>(wanted) + 1);
     } catch (const std::bad_alloc&) {
         return false;
@@ -51,11 +77,18 @@ const std::string& TelemetryStore::channel_name(int id) const
     return channel_names[static_cast<size_t>(id)];
 }
 
-int TelemetryStore::channel_index(const std::string& name)
+int TelemetryStore::find_channel(std::string_view name) const
 {
     for (int id = 1; id <= channel_count; ++id)
         if (equal_ignoring_case(channel_names[static_cast<size_t>(id)], name))
             return id;
+    return 0;
+}
+
+int TelemetryStore::channel_index(const std::string& name)
+{
+    if (const int id = find_channel(name))
+        return id;
     if (channel_count == max_channels)
         return 0;
     ++channel_count;
@@ -113,6 +146,7 @@ int TelemetryStore::open_block(int16_t type, int16_t parent, std::string desc)
     block_start[row] = tape_used + 1;
     block_desc[row] = std::move(desc);
     block_extra[row].fill(0.0);
+    time_order[row] = {};
     return block_count;
 }
 

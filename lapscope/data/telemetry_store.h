@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lapscope/data/colour_helpers.h"
@@ -44,6 +46,23 @@ public:
     std::array<std::string, max_blocks + 1> block_desc{};
     std::array<std::array<double, extra_count>, max_blocks + 1> block_extra{};
 
+    // Whether a series block's time column never falls, worked out by the first lap cut that
+    // reads the block, with the layout it was worked out for. Rows are not rewritten once laps
+    // read them, so the answer holds until the block's index is opened anew.
+    struct TimeOrder {
+        std::size_t first_row = 0;
+        int rows = -1;  // -1: not worked out
+        int columns = 0;
+        int time_column = 0;
+        bool never_falls = false;
+
+        bool describes(std::size_t first, int row_count, int column_count, int time) const
+        {
+            return first_row == first && rows == row_count && columns == column_count && time_column == time;
+        }
+    };
+    mutable std::array<TimeOrder, max_blocks + 1> time_order{};
+
     // Channel-name table, indexes 0 .. max_channels; 1 .. channel_count in use.
     int channel_count = 0;
     std::array<std::string, max_channels + 1> channel_names{};
@@ -72,6 +91,8 @@ public:
     // Id of the name (case-insensitive); an unknown name is appended trimmed and lower-cased.
     // Returns 0 (no channel) when the table is full.
     int channel_index(const std::string& name);
+    // Id of the name (case-insensitive); 0 for a name the table lacks, which it leaves out.
+    int find_channel(std::string_view name) const;
     // 9999 when the outing carries no block with that lap number.
     float get_lap_time(int outing, int lap_number) const;
     // 9999 for a missing lap; empty for a sector other than 1 or 2.

@@ -2,8 +2,12 @@
 
 #include <QFont>
 #include <QImage>
+#include <QLineF>
+#include <QPointF>
 #include <QWidget>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "lapscope/data/draw_surface.h"
 
@@ -63,6 +67,11 @@ public:
     void filled_box(double x1, double y1, double x2, double y2, Colour colour) override;
     void ellipse(double cx, double cy, double radius, Colour colour, double aspect = 1.0) override;
     void pset(double x, double y, Colour colour);
+    // Many lines or circles with one painter, for traces of thousands of samples: the lines
+    // join `points` one after the other; the circles (as ellipse draws them, aspect 1) have
+    // their centres at `centres`. Points are in the current scale.
+    void polyline(std::span<const QPointF> points, Colour colour);
+    void circles(std::span<const QPointF> centres, double radius, Colour colour);
 
     // --- pen, fill and colours ---------------------------------------------------------
     void set_draw_width(int pixels) override;
@@ -125,8 +134,13 @@ private:
     // A painter on the image with the pen of `colour`, the draw width and the draw mode.
     void begin(QPainter& painter, Colour colour) const;
     QRectF pixel_rect(double x1, double y1, double x2, double y2) const;
+    // Fills pixel_points_ with `points` in pixels.
+    void to_pixel_points(std::span<const QPointF> points);
 
     mutable QImage image_;
+    // Room for polyline's and circles' points in pixels, reused.
+    std::vector<QPointF> pixel_points_;
+    std::vector<QLineF> pixel_lines_;
     QFont font_;
     ScaleMode mode_ = ScaleMode::pixels;
     double left_ = 0;

@@ -1,11 +1,16 @@
 #include "lapscope/data/channel_series.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numeric>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "lapscope/data/series_block.h"
 #include "support/hand_built_store.h"
 
 namespace lapscope {
@@ -210,6 +215,86 @@ TEST_F(ChannelSeriesTest, UnknownChannelGivesNothingAndJoinsTheNameTable)
     EXPECT_EQ(store.channel_count, names + 1);
     EXPECT_EQ(store.channel_name(names + 1), "rpm");
     EXPECT_THAT(series_of(lap, "SPEED"), ElementsAreArray(series_of(lap, "speed")));  // names ignore case
+}
+
+// A lap's cut as get_channel_series leaves the caller's series: count, then every position's
+// bits (so NaN compares equal to NaN), untouched positions included.
+std::vector<uint32_t> cut_bits(TelemetryStore& store, int lap, const std::string& expression, int room)
+{
+    std::vector<float> series(static_cast<std::size_t>(room) + 3, -1.0f);
+    std::vector<uint32_t> bits{static_cast<uint32_t>(get_channel_series(
+        store, lap, expression, std::span<float>(series).first(static_cast<std::size_t>(room) + 1)))};
+    for (float value : series)
+        bits.push_back(std::bit_cast<uint32_t>(value));
+    return bits;
+}
+
+// The same cut with the outing's rows taken as unordered, so every row is walked.
+std::vector<uint32_t> walked_cut_bits(TelemetryStore& store, int outing, int lap, const std::string& expression,
+                                      int room)
+{
+    const SeriesBlock rows = series_block(store, outing).value();
+    const int time_column = column_of(store, rows, store.channel_index("time"));
+    TelemetryStore::TimeOrder& order = store.time_order[static_cast<std::size_t>(outing)];
+    order = {rows.first_row, rows.rows, rows.columns, time_column, false};
+    std::vector<uint32_t> bits = cut_bits(store, lap, expression, room);
+    order = {};
+    return bits;
+}
+
+TEST_F(ChannelSeriesTest, RisingTimesAreSearchedWithTheWalksResult)
+{
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    // Repeated times at 2, 5 and 8, where laps start and end.
+    const std::vector<float> times{0, 1, 2, 2, 2, 3, 4, 4.5f, 5, 5, 6, 7, 8, 8};
+    Rows rows;
+    for (std::size_t i = 0; i < times.size(); ++i)
+        rows.push_back({float(100 + i), times[i], 10.0f * times[i] + float(i)});
+    const int outing = add_outing(store, {"speed", "time", "distance"}, rows);
+
+    const std::vector<std::pair<float, float>> laps{
+        {2, 5}, {2, 2}, {5, 8}, {1.5f, 5.5f}, {-1, 0}, {8, 9}, {0, 8}, {9, 10}, {-3, -1},
+        {5, 2}, {-inf, inf}, {nan, 4}, {4, nan}, {nan, nan},
+    };
+    for (const auto& [start, end] : laps) {
+        const int lap = add_lap(store, outing, start, end);
+        // As few rows as the lap keeps: they were searched for, not walked.
+        EXPECT_EQ(series_row_count(store, lap), static_cast<int>(series_of(lap, "speed").size())) << start << " .. " << end;
+        for (const char* expression : {"speed", "time", "distance", "max[speed]", "filter[distance,1]"})
+            for (int room : {1, 2, 3, 100})
+                EXPECT_EQ(cut_bits(store, lap, expression, room), walked_cut_bits(store, outing, lap, expression, room))
+                    << start << " .. " << end << " " << expression << " room " << room;
+    }
+}
+
+TEST_F(ChannelSeriesTest, TimesThatFallOrAreNoNumberAreWalked)
+{
+    // The clock starts again after row 4.
+    const int restarted = add_outing(store, {"time", "speed"},
+                                     {{0, 100}, {1, 101}, {2, 102}, {3, 103}, {1, 104}, {2, 105}, {3, 106}});
+    const int lap = add_lap(store, restarted, 1, 2);
+    EXPECT_THAT(series_of(lap, "speed"), ElementsAre(101, 102, 104, 105));
+    EXPECT_EQ(series_row_count(store, lap), 7);
+
+    // A time that is no number passes the walk's test for every lap.
+    const int unnumbered = add_outing(store, {"time", "speed"},
+                                      {{0, 200}, {std::nanf(""), 201}, {1, 202}, {3, 203}, {4, 204}});
+    EXPECT_THAT(series_of(add_lap(store, unnumbered, 3, 4), "speed"), ElementsAre(201, 203, 204));
+    EXPECT_THAT(series_of(add_lap(store, unnumbered, 0, 0), "speed"), ElementsAre(200, 201));
+}
+
+TEST_F(ChannelSeriesTest, ABlockOpenedAgainIsLookedAtAgain)
+{
+    const TelemetryStore::Checkpoint empty = store.checkpoint();
+    const int rising = add_outing(store, {"time", "speed"}, {{0, 100}, {1, 101}, {2, 102}, {3, 103}});
+    EXPECT_THAT(series_of(add_lap(store, rising, 1, 2), "speed"), ElementsAre(101, 102));
+
+    // The same block index, start and layout, but now the times fall.
+    store.restore(empty);
+    const int falling = add_outing(store, {"time", "speed"}, {{1.5f, 100}, {0, 101}, {3, 102}, {3, 103}});
+    ASSERT_EQ(falling, rising);
+    EXPECT_THAT(series_of(add_lap(store, falling, 1, 2), "speed"), ElementsAre(100));
 }
 
 } // namespace

@@ -14,6 +14,11 @@ namespace {
 
 constexpr std::size_t copy_chunk_size = 1 << 20;
 
+// A buffer for moving `bytes` bytes: no bigger than needed, so small files cost little.
+std::vector<char> chunk_for(std::int64_t bytes) {
+    return std::vector<char>(static_cast<std::size_t>(std::clamp<std::int64_t>(bytes, 1, copy_chunk_size)));
+}
+
 std::string describe(std::string_view action, const std::filesystem::path& path, int error_number) {
     return std::string(action) + " " + path.string() + ": " + std::strerror(error_number);
 }
@@ -80,7 +85,7 @@ void File::write(std::string_view bytes) {
 }
 
 void File::copy_range_to(File& target, std::int64_t from, std::int64_t to) const {
-    std::vector<char> chunk(copy_chunk_size);
+    std::vector<char> chunk = chunk_for(to - from);
     while (from < to) {
         const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(to - from, chunk.size()));
         const ssize_t got = ::pread(fd_, chunk.data(), wanted, from);
@@ -119,7 +124,7 @@ void File::set_mode(mode_t mode) {
 std::string read_whole_file(const std::filesystem::path& path) {
     File file(path, O_RDONLY);
     std::string content;
-    std::vector<char> chunk(copy_chunk_size);
+    std::vector<char> chunk = chunk_for(file.size());
     while (const std::size_t got = file.read(chunk.data(), chunk.size()))
         content.append(chunk.data(), got);
     return content;

@@ -1,15 +1,12 @@
 #include "tools/telemetry_writer/telemetry_writer.h"
 
-#include <algorithm>
 #include <bit>
-#include <cmath>
 #include <stdexcept>
 
 #include "lapscope/data/replace_file.h"
+#include "lapscope/data/stored_byte.h"
 
 namespace lapscope {
-
-static_assert(std::endian::native == std::endian::little, "telemetry files are little-endian");
 
 TelemetryWriter::TelemetryWriter(const TelemetryHeader& header)
     : channel_count_(static_cast<int>(header.channels.size()))
@@ -38,8 +35,7 @@ void TelemetryWriter::sample(std::span<const float> values)
         return;
     for (float value : values.first(values.size() - 1))
         put_single(value);
-    const float last = std::clamp(std::round(values.back()), 0.0f, 255.0f);
-    put_byte(static_cast<uint8_t>(last));
+    put_byte(static_cast<uint8_t>(stored_byte(values.back())));
     bytes_.append(3, '\0');
 }
 

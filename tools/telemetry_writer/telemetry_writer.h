@@ -45,7 +45,7 @@ public:
     explicit TelemetryWriter(const TelemetryHeader& header);
 
     // One sample: a value per channel in channel order; the last channel is written as its
-    // byte (rounded, within 0 .. 255) followed by three zero bytes.
+    // byte (nearest whole number, held within 0 .. 255) followed by three zero bytes.
     void sample(std::span<const float> values);
     // Line crossings, masked with this file's timing key. `sector` is 1 or 2.
     void sector_mark(int sector, float time);

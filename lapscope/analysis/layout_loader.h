@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "lapscope/data/data_context.h"
+#include "lapscope/data/layout_file.h"
+
+namespace lapscope {
+
+class Home;
+struct GraphTable;
+
+// Loads layout files into the graph table and places the graph panels and layout pictures of
+// the main window; switches the single-graph view of one panel.
+class LayoutLoader {
+public:
+    LayoutLoader(Home& home, GraphTable& table);
+
+    // `name` is a layout file's full path, "CURRENT" for the one loaded last, or empty (hides
+    // every panel and picture and leaves the table alone). Does nothing while the window is
+    // minimised. Ranges over x, z and distance are set from the shown laps; the frames are
+    // drawn empty, the traces by the caller's redraw.
+    void load_layout(const std::string& name);
+
+    // Graph g alone over the whole graph area (g >= 0), or back to the layout it came from
+    // (g == -1); then redraws everything.
+    void toggle_single_graph(int g);
+
+    const std::string& current_layout_file() const { return current_layout_file_; }
+    const std::filesystem::path& layouts_folder() const { return layouts_folder_; }
+
+    // Draws graph g's empty frame; set by the graph drawing. Empty: frames are left blank.
+    std::function<void(int graph)> draw_graph_frame;
+
+private:
+    void hide_panels_and_pictures();
+    void load_file(const std::string& path);
+    void place_graph(int g, const LayoutGraph& graph, int& picture);
+    void show_picture(int g, int picture, const std::string& name);
+    LayoutGraph table_graph(int g) const;
+    bool write_layout(const std::string& file_name, const LayoutFile& layout);
+    void log_problem(const std::string& what, const std::string& problem);
+
+    Home& home_;
+    GraphTable& table_;
+    DataContext context_;
+    std::filesystem::path layouts_folder_;
+    std::string current_layout_file_;
+};
+
+} // namespace lapscope

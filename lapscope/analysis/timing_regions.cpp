@@ -1,0 +1,37 @@
+#include "lapscope/analysis/timing_regions.h"
+
+#include <algorithm>
+#include <ranges>
+
+namespace lapscope {
+
+bool TooltipRegions::add_tooltip_region(double x1, double y1, double x2, double y2, std::string text)
+{
+    if (tooltip_count() >= capacity)
+        return false;
+    regions_.push_back({{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)}, std::move(text)});
+    return true;
+}
+
+std::string TooltipRegions::tooltip_region_at(double x, double y) const
+{
+    // The region printed last lies on top.
+    for (const TooltipRegion& region : regions_ | std::views::reverse) {
+        const RegionRect& r = region.rect;
+        if (r.left <= x && x <= r.right && r.top <= y && y <= r.bottom)
+            return region.text;
+    }
+    return {};
+}
+
+RegionRect TooltipRegions::get_tooltip_region(const std::string& text) const
+{
+    if (text.empty())
+        return {};
+    for (const TooltipRegion& region : regions_ | std::views::reverse)
+        if (region.text == text)
+            return region.rect;
+    return {};
+}
+
+} // namespace lapscope

@@ -1,0 +1,99 @@
+// Polylines and circles drawn many at a time look like the same lines and circles drawn one by
+// one.
+
+#include <QImage>
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "lapscope/platform/canvas.h"
+
+namespace lapscope {
+namespace {
+
+constexpr Colour red = rgb(255, 0, 0);
+constexpr Colour blue = rgb(0, 0, 255);
+
+// Two 100 x 100 canvases, black, in a user scale with y upwards.
+class CanvasBatchTest : public testing::Test {
+protected:
+    CanvasBatchTest()
+    {
+        for (Canvas* canvas : {&batch, &single}) {
+            canvas->resize(100, 100);
+            canvas->set_back_colour(0);
+            canvas->clear();
+            canvas->set_scale(0, 50, 50, 0);
+        }
+    }
+
+    static int count(const Canvas& canvas, Colour colour)
+    {
+        int n = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                n += from_qcolor(canvas.image().pixelColor(x, y)) == colour;
+        return n;
+    }
+    static Colour at(const Canvas& canvas, int x, int y) { return from_qcolor(canvas.image().pixelColor(x, y)); }
+
+    Canvas batch;
+    Canvas single;
+    const std::vector<QPointF> zigzag{{2, 2}, {10, 40}, {20, 5.3}, {30.7, 30}, {45, 12}};
+};
+
+TEST_F(CanvasBatchTest, ThinPolylineDrawsTheSamePixelsAsItsLines)
+{
+    batch.polyline(zigzag, red);
+    for (std::size_t i = 1; i < zigzag.size(); ++i)
+        single.line(zigzag[i - 1].x(), zigzag[i - 1].y(), zigzag[i].x(), zigzag[i].y(), red);
+    EXPECT_EQ(batch.image(), single.image());
+    EXPECT_EQ(batch.current_x(), 45);
+    EXPECT_EQ(batch.current_y(), 12);
+}
+
+TEST_F(CanvasBatchTest, WidePolylineIsAsWideAsItsPenWithRoundEnds)
+{
+    batch.set_draw_width(6);
+    single.set_draw_width(6);
+    batch.polyline(std::vector<QPointF>{{10, 25}, {40, 25}}, red);
+    single.line(10, 25, 40, 25, red);
+    const auto column = [](const Canvas& canvas, int x) {
+        int n = 0;
+        for (int y = 0; y < 100; ++y)
+            n += at(canvas, x, y) == red;
+        return n;
+    };
+    EXPECT_EQ(column(batch, 50), 6);
+    EXPECT_EQ(column(batch, 50), column(single, 50));
+    EXPECT_EQ(at(batch, 18, 50), red);  // the round end reaches past the end point
+    EXPECT_NEAR(count(batch, red), count(single, red), count(single, red) / 20);
+}
+
+TEST_F(CanvasBatchTest, FewerThanTwoPointsDrawNothing)
+{
+    batch.polyline(std::vector<QPointF>{{10, 25}}, red);
+    batch.circles(std::vector<QPointF>{}, 2, red);
+    EXPECT_EQ(count(batch, red), 0);
+}
+
+TEST_F(CanvasBatchTest, CirclesAreFilledOrHollowLikeEllipses)
+{
+    const std::vector<QPointF> centres{{10, 10}, {25.3, 30.6}, {40, 40}};
+    for (FillStyle style : {FillStyle::solid, FillStyle::transparent}) {
+        for (Canvas* canvas : {&batch, &single}) {
+            canvas->clear();
+            canvas->set_fill_style(style);
+            canvas->set_fill_colour(blue);
+        }
+        batch.circles(centres, 2, red);  // 4 pixels
+        for (const QPointF& centre : centres)
+            single.ellipse(centre.x(), centre.y(), 2, red);
+        EXPECT_NEAR(count(batch, red), count(single, red), 3);
+        EXPECT_EQ(count(batch, blue) > 0, style == FillStyle::solid);
+        EXPECT_NEAR(count(batch, blue), count(single, blue), 6);
+        EXPECT_EQ(at(batch, 20, 80) == blue, style == FillStyle::solid);  // the middle of the first
+    }
+}
+
+} // namespace
+} // namespace lapscope
