@@ -5,15 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/input_file.h"
 #include "lapscope/data/dictionary_reader.h"
+#include "lapscope/data/scratch_folder.h"
 #include "lapscope/data/translator.h"
-#include "scratch_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // The simulator's folder: Options/telem.dic beside the program folder "lapscope".
-    static const ScratchFolder simulator;
-    const auto dictionary = simulator.write("Options/telem.dic", data, size);
+    static const lapscope::ScratchFolder simulator;
+    const auto dictionary = write_input_file(simulator.file("Options/telem.dic"), data, size);
 
     lapscope::Translator translator(simulator.path() / "lapscope");
     translator.translate("LOCALE");

@@ -7,12 +7,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "fuzz/scratch_folder.h"
+#include "fuzz/input_file.h"
 #include "lapscope/data/data_context.h"
 #include "lapscope/data/debug_log.h"
-#include "lapscope/data/lap_file_reader.h"
-#include "lapscope/data/series_block.h"
 #include "lapscope/data/headless.h"
+#include "lapscope/data/lap_file_reader.h"
+#include "lapscope/data/scratch_folder.h"
+#include "lapscope/data/series_block.h"
 #include "lapscope/data/telemetry_store.h"
 #include "lapscope/data/translator.h"
 
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static Translator translator(folder.path());
     static DebugLog log(folder.path());
     static NoSettings settings;
-    const auto path = folder.write("fuzz.lap", data, size);
+    const auto path = write_input_file(folder.file("fuzz.lap"), data, size);
 
     for (auto* load : {&load_lap_file, &load_reference_lap}) {
         TelemetryStore store;

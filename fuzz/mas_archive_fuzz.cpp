@@ -13,7 +13,8 @@
 
 #include <unistd.h>
 
-#include "fuzz/scratch_folder.h"
+#include "fuzz/input_file.h"
+#include "lapscope/data/scratch_folder.h"
 #include "tools/arcpatch/archive_import.h"
 #include "tools/arcpatch/file_io.h"
 
@@ -31,7 +32,7 @@ void check(bool condition)
 
 // arcpatch builds temp$$$.mas in the current folder, so the whole run stays in the scratch folder.
 struct Workspace {
-    ScratchFolder folder;
+    lapscope::ScratchFolder folder;
     std::filesystem::path archive = folder.path() / "fuzz.mas";
     std::filesystem::path new_file = folder.path() / "new.bmp";
 
@@ -39,7 +40,7 @@ struct Workspace {
     {
         std::filesystem::current_path(folder.path());
         const std::string picture = "a small picture to store";
-        folder.write(new_file.filename(), reinterpret_cast<const uint8_t*>(picture.data()), picture.size());
+        write_input_file(new_file, reinterpret_cast<const uint8_t*>(picture.data()), picture.size());
     }
 };
 
@@ -113,9 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const Workspace work;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
 
-    work.folder.write(work.archive.filename(), data, size);
+    write_input_file(work.archive, data, size);
     import_new_file(work, input);
-    work.folder.write(work.archive.filename(), data, size);
+    write_input_file(work.archive, data, size);
     replace_any_entry(work, input);
     return 0;
 }

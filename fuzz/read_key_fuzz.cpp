@@ -4,13 +4,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "fuzz/input_file.h"
 #include "lapscope/data/config_file.h"
-#include "scratch_folder.h"
+#include "lapscope/data/scratch_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const ScratchFolder folder;
-    const auto file = folder.write("telemetry.cfg", data, size);
+    static const lapscope::ScratchFolder folder;
+    const auto file = write_input_file(folder.file("telemetry.cfg"), data, size);
 
     lapscope::read_config_value(folder.path(), "display_in_mph");
     // A key from the input itself, so lines that match are exercised too.

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
+#include "fuzz/input_file.h"
 #include "lapscope/data/data_context.h"
 #include "lapscope/data/debug_log.h"
 #include "lapscope/data/headless.h"
@@ -39,8 +39,7 @@ void check(bool condition)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const FuzzFolders folders;
-    std::ofstream(folders.file, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    write_input_file(folders.file, data, size);
 
     TelemetryStore store;
     SilentWindow window;

@@ -8,7 +8,7 @@
 
 #include "lapscope/analysis/fixed_point_text.h"
 #include "lapscope/analysis/graph_table.h"
-#include "lapscope/analysis/shading_spec.h"
+#include "lapscope/analysis/shading_option.h"
 #include "lapscope/data/text_basics.h"
 #include "lapscope/platform/canvas.h"
 
@@ -45,7 +45,7 @@ struct PanelWindow {
 ValueRange table_range(const GraphTable& table, int g, double display_in_mph)
 {
     ValueRange range{table.graph_x_min[g], table.graph_x_max[g], table.graph_y_min[g], table.graph_y_max[g]};
-    if (table.graph_y_channel[g] == "velocity" && display_in_mph == 0) {
+    if (shows_speed_in_kmh(table.graph_y_channel[g], display_in_mph)) {
         range.ymin *= stored_speed_to_kmh;
         range.ymax *= stored_speed_to_kmh;
     }
@@ -178,7 +178,7 @@ void draw_titles(Canvas& panel, const GraphTable& table, int g, const PanelWindo
     std::vector<std::string> lines{table.graph_title[g]};
     if (!table.graph_title_right[g].empty())
         lines.push_back(table.graph_title_right[g]);
-    if (const auto shading = shading_spec(table.graph_options[g]))
+    if (const auto shading = shading_option(table.graph_options[g]))
         lines.push_back("(shaded according to " + shading->channel + ")");
 
     const double font_points = panel.font_size();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "lapscope/data/draw_surface.h"
 
 namespace lapscope {
@@ -18,6 +20,13 @@ inline constexpr Colour frame_colour = rgb(85, 102, 119);  // labels, zero axes,
 
 // Stored speeds are miles per hour; this turns them into km/h.
 inline constexpr double stored_speed_to_kmh = 3.6 / 2.2371365;
+
+// Whether values of `channel` are shown in km/h rather than as stored: speeds are when
+// `display_in_mph` is 0.
+inline bool shows_speed_in_kmh(std::string_view channel, double display_in_mph)
+{
+    return channel == "velocity" && display_in_mph == 0;
+}
 
 // The major grid of one axis over the value range min .. max: a power of ten from 0.01 to
 // 100000 that fits fewer than 13 times into half the range (100000 however wide it is), and

@@ -400,6 +400,11 @@ void Home::open_document(const std::filesystem::path& path)
     lapscope::open_document(path);
 }
 
+void Home::open_address(const std::string& url)
+{
+    lapscope::open_address(url);
+}
+
 std::string Home::network_adapter_id()
 {
     return lapscope::network_adapter_id();

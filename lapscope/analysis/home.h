@@ -138,6 +138,7 @@ public:
     void refresh_timing_window(bool recalc) override;
     std::string password_box(const std::string& prompt, const std::string& title) override;
     void open_document(const std::filesystem::path& path) override;
+    void open_address(const std::string& url) override;
     std::string network_adapter_id() override;
     std::string disk_serial_id(const std::filesystem::path& folder) override;
 

@@ -3,11 +3,13 @@
 #include <QGuiApplication>
 
 #include "lapscope/analysis/graph_renderer.h"
+#include "lapscope/analysis/graph_zoom.h"
 #include "lapscope/analysis/group_buttons.h"
 #include "lapscope/analysis/home.h"
 #include "lapscope/analysis/layout_loader.h"
 #include "lapscope/analysis/single_copy.h"
 #include "lapscope/analysis/timing_window.h"
+#include "lapscope/data/ranking_page.h"
 #include "lapscope/data/telemetry_reader.h"
 #include "lapscope/laps/lap_info.h"
 #include "lapscope/laps/lap_options.h"
@@ -56,6 +58,9 @@ bool Program::start()
     graph_renderer_ = std::make_unique<GraphRenderer>(*home_, graph_table_, zoom_window_, track_map_);
     layout_loader_->draw_graph_frame = [this](int g) { graph_renderer_->draw_graph_frame(g); };
     home_->hooks().redraw_graphs = [this] { graph_renderer_->redraw_graphs(); };
+    // Mouse and keys on the graph panels: zoom windows, re-centring, the single-graph view.
+    graph_zoom_ = std::make_unique<GraphZoom>(*home_, graph_table_, zoom_window_, *layout_loader_, *graph_renderer_);
+    connect_graph_panels(home_->controls(), *graph_zoom_);
     group_buttons_ = std::make_unique<GroupButtons>(*home_, *layout_loader_);
     home_->hooks().load_layout = [this](const std::string& name) { layout_loader_->load_layout(name); };
     home_->hooks().load_layout_groups = [this] { group_buttons_->load_layout_groups(); };
@@ -66,6 +71,10 @@ bool Program::start()
         lap_info.exec();
     }});
     home_->hooks().refresh_timing_window = [this](bool recalc) { timing_window_->refresh_timing_window(recalc); };
+    home_->hooks().open_ranking_page = [this] {
+        DataContext context = home_->data_context();
+        open_ranking_page(context);
+    };
     home_->start_up(command_line_);
     home_->show();
     return true;

@@ -13,6 +13,7 @@
 namespace lapscope {
 
 class GraphRenderer;
+class GraphZoom;
 class GroupButtons;
 class Home;
 class LayoutLoader;
@@ -55,6 +56,7 @@ private:
     TrackMap track_map_;
     std::unique_ptr<LayoutLoader> layout_loader_;
     std::unique_ptr<GraphRenderer> graph_renderer_;
+    std::unique_ptr<GraphZoom> graph_zoom_;  // the graph panels' mouse and key handlers
     std::unique_ptr<GroupButtons> group_buttons_;
     std::unique_ptr<TimingWindow> timing_window_;
 };

@@ -1,10 +1,134 @@
 #include "lapscope/analysis/summary_panel.h"
 
+#include <algorithm>
+
+#include "lapscope/analysis/fixed_point_text.h"
+#include "lapscope/analysis/graph_frame.h"
 #include "lapscope/analysis/graph_panel.h"
+#include "lapscope/analysis/graph_table.h"
+#include "lapscope/analysis/panel_state.h"
+#include "lapscope/analysis/trace_colour.h"
+#include "lapscope/data/telemetry_store.h"
+#include "lapscope/data/text_basics.h"
+#include "lapscope/platform/canvas.h"
 
 namespace lapscope {
 
-// Summary panels show their frame only, for now.
-void draw_summary(GraphPanel&, int) {}
+namespace {
+
+constexpr Colour label_colour = rgb(100, 100, 200);
+constexpr Colour rule_colour = rgb(100, 100, 100);
+// The rules under each label run this far right, in twips: across any panel.
+constexpr double rule_end_twips = 30000;
+// Positions in multiples of the width of "00000" (W5) and the height of a text line (H).
+constexpr double label_indent_w5 = 0.3;
+constexpr double first_column_w5 = 3;
+constexpr double column_spacing_w5 = 1.2;
+constexpr double heading_top_h = 0.5;
+constexpr double row_spacing_h = 2;
+constexpr double rule_above_h = 0.3;  // the row's rules lie this far above its top, and 2 H lower
+
+// The channel an expression reads: the name inside its brackets, or the whole of it.
+std::string_view channel_of(std::string_view expression)
+{
+    const std::size_t open = expression.find('[');
+    const std::size_t close = expression.find(']');
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open)
+        return expression;
+    return expression.substr(open + 1, close - open - 1);
+}
+
+void draw_row_labels(Canvas& canvas, const std::vector<SummaryRow>& rows, double w5, double h, double font_size)
+{
+    canvas.set_font_size(font_size);
+    canvas.set_font_bold(true);
+    canvas.set_fore_colour(label_colour);
+    for (std::size_t i = 1; i <= rows.size(); ++i) {
+        const double top = row_spacing_h * h * double(i);
+        canvas.set_current_position(label_indent_w5 * w5, top);
+        canvas.print(rows[i - 1].label);
+        for (double rule : {top - row_spacing_h * h * rule_above_h, top + row_spacing_h * h * (1 - rule_above_h)})
+            canvas.line(0, rule, rule_end_twips, rule, rule_colour);
+    }
+}
+
+void print_at(Canvas& canvas, double x, double y, const std::string& text, double font_size)
+{
+    canvas.set_font_size(font_size);
+    canvas.set_current_position(x, y);
+    canvas.print(text);
+}
+
+} // namespace
+
+std::vector<SummaryRow> summary_rows(std::string_view y_channel)
+{
+    std::vector<SummaryRow> rows;
+    std::size_t start = 0;
+    while (start <= y_channel.size() && rows.size() < max_summary_rows) {
+        std::size_t end = y_channel.find(',', start);
+        if (end == std::string_view::npos)
+            end = y_channel.size();
+        const std::string_view item = y_channel.substr(start, end - start);
+        const std::size_t equals = item.find('=');
+        if (equals == std::string_view::npos)
+            rows.push_back({trim(item), trim(item)});
+        else
+            rows.push_back({trim(item.substr(0, equals)), trim(item.substr(equals + 1))});
+        start = end + 1;
+    }
+    return rows;
+}
+
+std::string summary_heading(const TelemetryStore& store, int block)
+{
+    const int parent = store.block_parent[block];
+    int outing_number = 0;
+    for (int n = 1; n <= std::min(parent, store.block_count); ++n)
+        outing_number += store.block_type[n] == block_outing;
+    int position = 0;
+    for (int n = 1; n <= block; ++n)
+        position += store.block_parent[n] == parent;
+    return "o" + std::to_string(outing_number) + "/L" + std::to_string(position);
+}
+
+std::string summary_value_text(std::string_view expression, double value, double display_in_mph)
+{
+    if (channel_of(expression) == "velocity" && display_in_mph == 0)
+        value *= stored_speed_to_kmh;
+    return fixed_point_text(value, column_decimals(value));
+}
+
+void draw_summary(GraphPanel& panel, int block)
+{
+    const std::vector<SummaryRow> rows = summary_rows(panel.table.graph_y_channel[panel.g]);
+    Canvas& canvas = panel.canvas;
+    const KeptPanelState kept(canvas);
+    canvas.set_scale_mode(ScaleMode::twips);
+    canvas.set_font_size(panel.font_sizes.large);
+    canvas.set_font_bold(false);
+    const double w5 = canvas.text_width("00000");
+    const double h = canvas.text_height("0");
+
+    if (panel.scratch.items_drawn == 0)
+        draw_row_labels(canvas, rows, w5, h, panel.font_sizes.small);
+
+    canvas.set_font_bold(true);
+    canvas.set_fore_colour(drawn_colour(panel.store, block));
+    std::vector<float>& values = panel.scratch.series_y;
+    double column_x = -1;  // none drawn yet by this block
+    for (std::size_t i = 1; i <= rows.size(); ++i) {
+        const SummaryRow& row = rows[i - 1];
+        if (read_series(panel.store, block, row.expression, values) < 1)
+            continue;
+        if (column_x < 0) {
+            ++panel.scratch.items_drawn;
+            column_x = first_column_w5 * w5 + (panel.scratch.items_drawn - 1) * column_spacing_w5 * w5;
+            print_at(canvas, column_x, heading_top_h * h, summary_heading(panel.store, block), panel.font_sizes.small);
+        }
+        print_at(canvas, column_x, row_spacing_h * h * double(i),
+                 summary_value_text(row.expression, values[1], panel.display_in_mph), panel.font_sizes.large);
+    }
+}
 
 } // namespace lapscope

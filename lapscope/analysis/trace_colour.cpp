@@ -51,4 +51,10 @@ bool is_reference_trace(const TelemetryStore& store, int block)
            (store.block_type[block] == block_delta_series && store.block_parent[block] == store.reference_lap);
 }
 
+Colour drawn_colour(TelemetryStore& store, int block)
+{
+    const Colour colour = trace_colour(store, block);  // stores white for a block without colour
+    return is_reference_trace(store, block) ? reference_trace_colour : colour;
+}
+
 } // namespace lapscope

@@ -21,4 +21,7 @@ Colour trace_colour(TelemetryStore& store, int block);
 // The reference lap, or a delta-time series of it: drawn grey.
 bool is_reference_trace(const TelemetryStore& store, int block);
 
+// The colour a block is drawn in: grey for a reference trace, else its trace colour.
+Colour drawn_colour(TelemetryStore& store, int block);
+
 } // namespace lapscope

@@ -10,7 +10,7 @@
 #include "lapscope/analysis/graph_frame.h"
 #include "lapscope/analysis/graph_panel.h"
 #include "lapscope/analysis/graph_table.h"
-#include "lapscope/analysis/shading_spec.h"
+#include "lapscope/analysis/shading_option.h"
 #include "lapscope/analysis/trace_colour.h"
 #include "lapscope/analysis/trace_statistics.h"
 #include "lapscope/data/colour_helpers.h"
@@ -66,8 +66,8 @@ struct TraceSamples {
 class Shading {
 public:
     Shading() = default;
-    Shading(std::span<const float> values, int count, const ShadingSpec& spec)
-        : values_(values), count_(count), minimum_(spec.minimum), span_(spec.maximum - spec.minimum)
+    Shading(std::span<const float> values, int count, const ShadingOption& option)
+        : values_(values), count_(count), minimum_(option.minimum), span_(option.maximum - option.minimum)
     {
     }
     explicit operator bool() const { return count_ > 0; }
@@ -92,12 +92,12 @@ private:
 
 Shading trace_shading(GraphPanel& panel, int block)
 {
-    const std::optional<ShadingSpec> spec = shading_spec(panel.table.graph_options[panel.g]);
+    const std::optional<ShadingOption> option = shading_option(panel.table.graph_options[panel.g]);
     // A range of no width cannot shade: such a trace is drawn unshaded.
-    if (!spec || spec->maximum == spec->minimum)
+    if (!option || option->maximum == option->minimum)
         return {};
-    const int count = read_series(panel.store, block, spec->channel, panel.scratch.series_shade);
-    return {panel.scratch.series_shade, count, *spec};
+    const int count = read_series(panel.store, block, option->channel, panel.scratch.series_shade);
+    return {panel.scratch.series_shade, count, *option};
 }
 
 // Segments and dots of one pass, drawn with as few painters as possible: consecutive segments
@@ -218,7 +218,7 @@ void draw_trace(GraphPanel& panel, const ZoomWindow& zoom, int block, Colour col
                                read_series(panel.store, block, y_channel, scratch.series_y));
     if (count == 0)
         return;
-    if (y_channel == "velocity" && panel.display_in_mph == 0) {
+    if (shows_speed_in_kmh(y_channel, panel.display_in_mph)) {
         const auto kmh = static_cast<float>(stored_speed_to_kmh);
         std::for_each_n(scratch.series_y.begin() + 1, count, [kmh](float& v) { v *= kmh; });
     }

@@ -1,12 +1,10 @@
 #include "lapscope/data/admin_password.h"
 
-#include <fstream>
-#include <iterator>
-
 #include <sodium.h>
 
 #include "lapscope/data/chosen_values.h"
 #include "lapscope/data/replace_file.h"
+#include "lapscope/data/whole_file.h"
 
 namespace lapscope {
 
@@ -20,8 +18,7 @@ std::filesystem::path hash_file(const std::filesystem::path& program_folder)
 // The stored hash without its line end; empty when there is none.
 std::string stored_hash(const std::filesystem::path& program_folder)
 {
-    std::ifstream in(hash_file(program_folder), std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string text = read_whole_file(hash_file(program_folder)).value_or("");
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
     return text;

@@ -1,13 +1,13 @@
 #include "lapscope/data/car_setup.h"
 
 #include <fstream>
-#include <iterator>
 
 #include "lapscope/data/main_window_link.h"
 #include "lapscope/data/replace_file.h"
 #include "lapscope/data/stored_byte.h"
 #include "lapscope/data/telemetry_store.h"
 #include "lapscope/data/text_lines.h"
+#include "lapscope/data/whole_file.h"
 
 namespace lapscope {
 
@@ -21,12 +21,6 @@ void copy_lines(const std::filesystem::path& from, std::ofstream& out, MainWindo
         out << line << "\r\n";
         window.pump_messages();
     }
-}
-
-std::string file_bytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 } // namespace
@@ -54,7 +48,7 @@ int store_setup_text(TelemetryStore& store, std::string_view text, int owner, st
 
 int store_setup_block(TelemetryStore& store, const std::filesystem::path& path, int owner, std::string description)
 {
-    return store_setup_text(store, file_bytes(path), owner, std::move(description));
+    return store_setup_text(store, read_whole_file(path).value_or(""), owner, std::move(description));
 }
 
 std::string setup_block_text(const TelemetryStore& store, int block)

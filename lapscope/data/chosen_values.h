@@ -67,4 +67,13 @@ inline constexpr std::uint32_t track_name_check_modulus = 16777213;
 inline constexpr double track_content_count_weight = 7;
 inline constexpr std::array<double, 4> track_content_coordinate_weights{3, 5, 11, 13};
 
+// ---- Lap path signature (ranking lap identifier) ----------------------------------------------
+
+// Position weights of the lap path signature: the first weight, the factor applied after each
+// sample, and the bound above which the weight falls back to the first. They seal the lap
+// identifier of every ranking submission; the ranking service checks it with the same values.
+inline constexpr double path_first_weight = 1.0;
+inline constexpr double path_weight_factor = 1.5;
+inline constexpr double path_weight_bound = 100.0;
+
 } // namespace lapscope::chosen

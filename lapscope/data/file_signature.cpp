@@ -3,12 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "lapscope/data/chosen_values.h"
 #include "lapscope/data/text_basics.h"
 #include "lapscope/data/text_lines.h"
+#include "lapscope/data/whole_file.h"
 
 namespace lapscope {
 
@@ -55,12 +54,6 @@ std::size_t data_start(std::string_view bytes)
     return line_feed == std::string_view::npos ? 0 : line_feed + 1;
 }
 
-std::string whole_file(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 // Lower-cased, without blanks at the ends and without its "//" comment.
 std::string meaningful_part(std::string_view line)
 {
@@ -88,7 +81,7 @@ std::string binary_signature(std::string_view bytes)
 
 std::string binary_file_signature(const std::filesystem::path& path)
 {
-    return binary_signature(whole_file(path));
+    return binary_signature(read_whole_file(path).value_or(""));
 }
 
 std::string text_file_signature(const std::filesystem::path& path)

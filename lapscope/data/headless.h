@@ -79,6 +79,7 @@ public:
 
     std::string password_box(const std::string&, const std::string&) override { return {}; }
     void open_document(const std::filesystem::path&) override {}
+    void open_address(const std::string&) override {}
     std::string network_adapter_id() override { return {}; }
     std::string disk_serial_id(const std::filesystem::path&) override { return {}; }
 

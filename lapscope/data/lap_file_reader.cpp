@@ -2,9 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "lapscope/data/main_window_link.h"
 #include "lapscope/data/name_text.h"
 #include "lapscope/data/telemetry_store.h"
+#include "lapscope/data/whole_file.h"
 
 namespace lapscope {
 
@@ -188,17 +188,6 @@ std::vector<float> checked_lap_values(const LapFileHeader& header, MainWindowLin
     return {1.0f, 0.0f, no_time, no_time, no_time};
 }
 
-std::optional<std::string> whole_file(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad())
-        return std::nullopt;
-    return bytes;
-}
-
 // The file's content, checked as `kind` asks; nothing, after telling the user, for a file that
 // is refused.
 std::optional<LapFileContent> read_lap_file(const std::string& bytes, const std::filesystem::path& path, LapKind kind,
@@ -241,7 +230,7 @@ std::optional<int> load(DataContext& context, const std::filesystem::path& path,
     MainWindowLink& window = context.window;
     const bool chosen_lap = kind == LapKind::chosen_lap;
 
-    const auto bytes = whole_file(path);
+    const auto bytes = read_whole_file(path);
     if (!bytes) {
         refuse(window, "The lap file cannot be read:\r\n" + path.string());
         return std::nullopt;

@@ -45,6 +45,8 @@ public:
     // Opens a document with the application the desktop has registered for its type, without
     // waiting for it.
     virtual void open_document(const std::filesystem::path& path) = 0;
+    // Opens a web address in the desktop's browser, without waiting for it.
+    virtual void open_address(const std::string& url) = 0;
     // The machine identifiers every outing text carries: the hardware address of the network
     // adapter, and the id of the volume that holds `folder`.
     virtual std::string network_adapter_id() = 0;

@@ -7,9 +7,11 @@
 
 namespace lapscope {
 
-ScratchFolder::ScratchFolder()
+ScratchFolder::ScratchFolder() : ScratchFolder(std::filesystem::temp_directory_path()) {}
+
+ScratchFolder::ScratchFolder(const std::filesystem::path& parent)
 {
-    std::string name = (std::filesystem::temp_directory_path() / "lapscope-XXXXXX").string();
+    std::string name = (parent / "lapscope-XXXXXX").string();
     if (mkdtemp(name.data()) == nullptr)
         throw std::filesystem::filesystem_error("cannot make a private temporary folder", name,
                                                 std::error_code(errno, std::generic_category()));

@@ -10,8 +10,10 @@ namespace lapscope {
 
 class ScratchFolder {
 public:
-    // Throws std::filesystem::filesystem_error when no folder can be made.
+    // In the system's temporary folder, or in `parent`. Throws std::filesystem::filesystem_error
+    // when no folder can be made.
     ScratchFolder();
+    explicit ScratchFolder(const std::filesystem::path& parent);
     ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;

@@ -1,5 +1,6 @@
 #include "lapscope/platform/canvas.h"
 
+#include <QBrush>
 #include <QColor>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -207,12 +208,22 @@ void Canvas::begin(QPainter& painter, Colour colour) const
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
 }
 
+QBrush Canvas::fill_brush() const
+{
+    return fill_style_ == FillStyle::solid ? QBrush(to_qcolor(fill_colour_)) : QBrush(Qt::NoBrush);
+}
+
+void Canvas::end_drawing_at(double x, double y)
+{
+    current_x_ = x;
+    current_y_ = y;
+    update();
+}
+
 void Canvas::clear()
 {
     picture().fill(to_qcolor(back_colour_));
-    current_x_ = 0;
-    current_y_ = 0;
-    update();
+    end_drawing_at(0, 0);
 }
 
 void Canvas::line(double x1, double y1, double x2, double y2, Colour colour)
@@ -220,21 +231,16 @@ void Canvas::line(double x1, double y1, double x2, double y2, Colour colour)
     QPainter painter(&picture());
     begin(painter, colour);
     painter.drawLine(to_pixels(x1, y1), to_pixels(x2, y2));
-    current_x_ = x2;
-    current_y_ = y2;
-    update();
+    end_drawing_at(x2, y2);
 }
 
 void Canvas::box(double x1, double y1, double x2, double y2, Colour colour)
 {
     QPainter painter(&picture());
     begin(painter, colour);
-    if (fill_style_ == FillStyle::solid)
-        painter.setBrush(to_qcolor(fill_colour_));
+    painter.setBrush(fill_brush());
     painter.drawRect(pixel_rect(x1, y1, x2, y2));
-    current_x_ = x2;
-    current_y_ = y2;
-    update();
+    end_drawing_at(x2, y2);
 }
 
 void Canvas::filled_box(double x1, double y1, double x2, double y2, Colour colour)
@@ -246,22 +252,17 @@ void Canvas::filled_box(double x1, double y1, double x2, double y2, Colour colou
     const QRect pixels(QPoint(qRound(corners.left()), qRound(corners.top())),
                        QPoint(qRound(corners.right()), qRound(corners.bottom())));
     painter.fillRect(pixels, to_qcolor(colour));
-    current_x_ = x2;
-    current_y_ = y2;
-    update();
+    end_drawing_at(x2, y2);
 }
 
 void Canvas::ellipse(double cx, double cy, double radius, Colour colour, double aspect)
 {
     QPainter painter(&picture());
     begin(painter, colour);
-    if (fill_style_ == FillStyle::solid)
-        painter.setBrush(to_qcolor(fill_colour_));
+    painter.setBrush(fill_brush());
     const double rx = width_in_pixels(radius);
     painter.drawEllipse(to_pixels(cx, cy), rx, rx * std::abs(aspect));
-    current_x_ = cx;
-    current_y_ = cy;
-    update();
+    end_drawing_at(cx, cy);
 }
 
 void Canvas::pset(double x, double y, Colour colour)
@@ -269,9 +270,7 @@ void Canvas::pset(double x, double y, Colour colour)
     QPainter painter(&picture());
     begin(painter, colour);
     painter.drawPoint(to_pixels(x, y));
-    current_x_ = x;
-    current_y_ = y;
-    update();
+    end_drawing_at(x, y);
 }
 
 void Canvas::polyline(std::span<const QPointF> points, Colour colour)
@@ -301,9 +300,7 @@ void Canvas::polyline(std::span<const QPointF> points, Colour colour)
         for (const QPointF& point : pixel_points_)
             dot.stamp(painter, point);
     }
-    current_x_ = points.back().x();
-    current_y_ = points.back().y();
-    update();
+    end_drawing_at(points.back().x(), points.back().y());
 }
 
 void Canvas::circles(std::span<const QPointF> centres, double radius, Colour colour)
@@ -314,7 +311,7 @@ void Canvas::circles(std::span<const QPointF> centres, double radius, Colour col
     QPainter painter(&picture());
     begin(painter, colour);
     const QPen pen = painter.pen();
-    const QBrush fill = fill_style_ == FillStyle::solid ? QBrush(to_qcolor(fill_colour_)) : QBrush(Qt::NoBrush);
+    const QBrush fill = fill_brush();
     const double pixels = width_in_pixels(radius);
     const PointStamp circle(pixels + draw_width_, [&](QPainter& stamp, QPointF centre) {
         stamp.setPen(pen);
@@ -323,9 +320,7 @@ void Canvas::circles(std::span<const QPointF> centres, double radius, Colour col
     });
     for (const QPointF& point : pixel_points_)
         circle.stamp(painter, point);
-    current_x_ = centres.back().x();
-    current_y_ = centres.back().y();
-    update();
+    end_drawing_at(centres.back().x(), centres.back().y());
 }
 
 void Canvas::to_pixel_points(std::span<const QPointF> points)

@@ -11,6 +11,7 @@
 
 #include "lapscope/data/draw_surface.h"
 
+class QBrush;
 class QColor;
 class QPainter;
 
@@ -133,6 +134,10 @@ private:
     QSizeF text_pixels(const std::string& text) const;
     // A painter on the image with the pen of `colour`, the draw width and the draw mode.
     void begin(QPainter& painter, Colour colour) const;
+    // The brush of closed shapes: the fill colour when the fill style is solid, else none.
+    QBrush fill_brush() const;
+    // After drawing: the current position goes to (x, y) and the widget shows the picture again.
+    void end_drawing_at(double x, double y);
     QRectF pixel_rect(double x1, double y1, double x2, double y2) const;
     // Fills pixel_points_ with `points` in pixels.
     void to_pixel_points(std::span<const QPointF> points);

@@ -7,9 +7,9 @@
 #include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <fstream>
-#include <iterator>
 #include <vector>
+
+#include "lapscope/data/whole_file.h"
 
 namespace lapscope {
 
@@ -64,11 +64,8 @@ SecretBox::SecretBox(std::filesystem::path key_file)
 
 std::optional<std::string> SecretBox::read_key() const
 {
-    std::ifstream file(key_file_, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    std::string key(std::istreambuf_iterator<char>(file), {});
-    if (key.size() != key_size)
+    std::optional<std::string> key = read_whole_file(key_file_);
+    if (!key || key->size() != key_size)
         return std::nullopt;
     return key;
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "lapscope/analysis/fixed_point_text.h"
-#include "lapscope/analysis/shading_spec.h"
+#include "lapscope/analysis/shading_option.h"
 #include "support/graph_test_panel.h"
 
 namespace lapscope {
@@ -67,15 +67,15 @@ TEST(FixedPointText, RoundsToTheDecimalsWithoutGroupingOrNegativeZero)
     EXPECT_EQ(fixed_point_text(1.5, 2, ','), "1,50");
 }
 
-TEST(ShadingSpec, CutsChannelMinimumAndMaximum)
+TEST(ShadingOption, CutsChannelMinimumAndMaximum)
 {
-    const auto spec = shading_spec(" DOTS ZVALUE=(velocity,0,300) ");
-    ASSERT_TRUE(spec);
-    EXPECT_EQ(spec->channel, "velocity");
-    EXPECT_EQ(spec->minimum, 0);
-    EXPECT_EQ(spec->maximum, 300);
+    const auto option = shading_option(" DOTS ZVALUE=(velocity,0,300) ");
+    ASSERT_TRUE(option);
+    EXPECT_EQ(option->channel, "velocity");
+    EXPECT_EQ(option->minimum, 0);
+    EXPECT_EQ(option->maximum, 300);
 
-    const auto spaced = shading_spec(" ZVALUE=(rpm, 2 000,1.5e4x) ");
+    const auto spaced = shading_option(" ZVALUE=(rpm, 2 000,1.5e4x) ");
     ASSERT_TRUE(spaced);
     EXPECT_EQ(spaced->channel, "rpm");
     EXPECT_EQ(spaced->minimum, 2000);
@@ -83,7 +83,7 @@ TEST(ShadingSpec, CutsChannelMinimumAndMaximum)
 
     for (const char* bad : {" ZVALUE=(velocity,0) ", " ZVALUE=,velocity,0,1) ", " ZVALUE=(velocity,0,300 ",
                             " DOTS ", " ZVALUE= "})
-        EXPECT_FALSE(shading_spec(bad)) << bad;
+        EXPECT_FALSE(shading_option(bad)) << bad;
 }
 
 // ---- drawing ---------------------------------------------------------------------------------

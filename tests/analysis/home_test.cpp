@@ -14,30 +14,21 @@
 #include "lapscope/analysis/about_box.h"
 #include "lapscope/analysis/control_names.h"
 #include "lapscope/analysis/twip_geometry.h"
-#include "lapscope/data/debug_log.h"
 #include "lapscope/data/telemetry_store.h"
-#include "lapscope/data/translator.h"
 #include "lapscope/platform/canvas.h"
 #include "lapscope/platform/text_codec.h"
-#include "support/memory_settings.h"
-#include "support/temp_folder.h"
+#include "support/home_fixture.h"
 
 namespace lapscope {
 namespace {
 
 const std::string title = "Vantor 2002 Telemetry";
 
-class HomeTest : public testing::Test {
+class HomeTest : public HomeFixture {
 protected:
-    TempFolder program_folder;
-    TelemetryStore store;
-    Translator translator{program_folder.path()};
-    DebugLog log{program_folder.path()};
-    MemorySettings settings;
-    Home home{HomeServices{store, translator, log, settings, program_folder.path(), title}};
     std::vector<std::string> calls;  // every hook call, in order
 
-    HomeTest()
+    HomeTest() : HomeFixture(title)
     {
         HomeHooks& hooks = home.hooks();
         hooks.load_telemetry_file = [this](const std::string& path) { calls.push_back("load " + path); };

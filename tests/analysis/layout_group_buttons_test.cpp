@@ -12,12 +12,9 @@
 #include "lapscope/analysis/graph_table.h"
 #include "lapscope/analysis/home.h"
 #include "lapscope/analysis/layout_loader.h"
-#include "lapscope/data/debug_log.h"
 #include "lapscope/data/telemetry_store.h"
-#include "lapscope/data/translator.h"
 #include "lapscope/platform/text_codec.h"
-#include "support/memory_settings.h"
-#include "support/temp_folder.h"
+#include "support/home_fixture.h"
 
 namespace lapscope {
 namespace {
@@ -28,20 +25,14 @@ using testing::HasSubstr;
 constexpr char selected_colour[] = "#c8c8ff";
 constexpr char plain_colour[] = "#c83737";
 
-class GroupButtonsTest : public testing::Test {
+class GroupButtonsTest : public HomeFixture {
 protected:
-    TempFolder program_folder;
-    TelemetryStore store;
-    Translator translator{program_folder.path()};
-    DebugLog log{program_folder.path()};
-    MemorySettings settings;
-    Home home{HomeServices{store, translator, log, settings, program_folder.path(), "Test"}};
     GraphTable table;
     LayoutLoader loader{home, table};
     GroupButtons buttons{home, loader};
     int redraws = 0;
 
-    GroupButtonsTest()
+    GroupButtonsTest() : HomeFixture("Test")
     {
         home.resize(1000, 700);
         home.hooks().redraw_graphs = [this] { ++redraws; };

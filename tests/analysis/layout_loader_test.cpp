@@ -8,14 +8,11 @@
 #include "lapscope/analysis/graph_table.h"
 #include "lapscope/analysis/graph_titles.h"
 #include "lapscope/analysis/home.h"
-#include "lapscope/data/debug_log.h"
 #include "lapscope/data/telemetry_store.h"
-#include "lapscope/data/translator.h"
 #include "lapscope/platform/canvas.h"
 #include "lapscope/platform/text_codec.h"
 #include "support/hand_built_store.h"
-#include "support/memory_settings.h"
-#include "support/temp_folder.h"
+#include "support/home_fixture.h"
 
 namespace lapscope {
 namespace {
@@ -37,19 +34,13 @@ std::string layout(const std::string& description, const std::vector<std::string
     return text;
 }
 
-class LayoutLoaderTest : public testing::Test {
+class LayoutLoaderTest : public HomeFixture {
 protected:
-    TempFolder program_folder;
-    TelemetryStore store;
-    Translator translator{program_folder.path()};
-    DebugLog log{program_folder.path()};
-    MemorySettings settings;
-    Home home{HomeServices{store, translator, log, settings, program_folder.path(), "Test"}};
     GraphTable table;
     LayoutLoader loader{home, table};
     std::vector<int> frames_drawn;
 
-    LayoutLoaderTest()
+    LayoutLoaderTest() : HomeFixture("Test")
     {
         home.resize(1000, 700);
         store.reserve_store_space(1000);

@@ -6,17 +6,14 @@
 #include <optional>
 
 #include "lapscope/analysis/home.h"
-#include "lapscope/data/debug_log.h"
 #include "lapscope/data/lap_time_text.h"
 #include "lapscope/data/telemetry_reader.h"
 #include "lapscope/data/telemetry_store.h"
-#include "lapscope/data/translator.h"
 #include "lapscope/laps/lap_options.h"
 #include "lapscope/platform/canvas.h"
 #include "lapscope/platform/text_codec.h"
 #include "support/hand_built_store.h"
-#include "support/memory_settings.h"
-#include "support/temp_folder.h"
+#include "support/home_fixture.h"
 #include "tools/telemetry_writer/demo_outing.h"
 
 namespace lapscope {
@@ -30,14 +27,8 @@ double centre_x(const RegionRect& rect)
     return (rect.left + rect.right) / 2;
 }
 
-class TimingWindowTest : public testing::Test {
+class TimingWindowTest : public HomeFixture {
 protected:
-    TempFolder program_folder;
-    TelemetryStore store;
-    Translator translator{program_folder.path()};
-    DebugLog log{program_folder.path()};
-    MemorySettings settings;
-    Home home{HomeServices{store, translator, log, settings, program_folder.path(), "Vantor 2002 Telemetry"}};
     LapOptions lap_options{&home};
     std::vector<int> lap_info_shown_for;  // current_lap at each showing of LapInfo
     int graph_redraws = 0;

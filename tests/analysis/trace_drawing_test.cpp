@@ -11,7 +11,7 @@
 #include "lapscope/data/track_map.h"
 #include "support/graph_test_panel.h"
 #include "support/hand_built_store.h"
-#include "support/memory_settings.h"
+#include "support/home_fixture.h"
 
 namespace lapscope {
 namespace {
@@ -337,14 +337,8 @@ TEST(TraceStatisticsTest, DeltaTimeAddsTheChangeAcrossTheWindowWithTwoDecimals)
 
 // ---- blocks of a graph -----------------------------------------------------------------------
 
-class GraphRendererTest : public testing::Test {
+class GraphRendererTest : public HomeFixture {
 protected:
-    TempFolder folder;
-    TelemetryStore store;
-    Translator translator{folder.path()};
-    DebugLog log{folder.path()};
-    MemorySettings settings;
-    Home home{HomeServices{store, translator, log, settings, folder.path(), "Vantor 2002 Telemetry"}};
     GraphTable table;
     ZoomWindow zoom;
     TrackMap track_map;

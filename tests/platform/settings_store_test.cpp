@@ -3,19 +3,13 @@
 #include <QStandardPaths>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <sys/stat.h>
 
+#include "lapscope/data/whole_file.h"
 #include "lapscope/platform/password_hash.h"
 
 namespace lapscope {
 namespace {
-
-std::string file_text(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
 
 std::filesystem::path config_folder()
 {
@@ -46,7 +40,7 @@ TEST(QtSettingsStore, KeepsValuesBySectionAndKeyInTheUsersConfigFolder)
     const std::filesystem::path file = store.file_name();
     EXPECT_EQ(file.extension(), ".ini");
     EXPECT_EQ(file.parent_path().parent_path(), config_folder());
-    EXPECT_NE(file_text(file).find("[Filepaths]"), std::string::npos);
+    EXPECT_NE(read_whole_file(file).value_or("").find("[Filepaths]"), std::string::npos);
 }
 
 TEST(QtSettingsStore, SeesWhatAnotherCopyWrote)
@@ -76,7 +70,7 @@ TEST(QtSettingsStore, SecretsAreSealedWithAPrivateKey)
 
     EXPECT_EQ(store.get_secret("userinfo", "password"), "hunter2-secret");
     EXPECT_EQ(QtSettingsStore(title_of_this_test()).get_secret("userinfo", "password"), "hunter2-secret");
-    EXPECT_EQ(file_text(store.file_name()).find("hunter2"), std::string::npos);
+    EXPECT_EQ(read_whole_file(store.file_name()).value_or("").find("hunter2"), std::string::npos);
     EXPECT_NE(store.get("userinfo", "password"), "");
 
     struct stat key {};

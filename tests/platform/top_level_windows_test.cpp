@@ -3,15 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fcntl.h>
 #include <optional>
-#include <poll.h>
-#include <signal.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "lapscope/platform/system_helpers.h"
+#include "support/xvfb_server.h"
 
 // Xlib's macros (None, Bool, Status) clash with other headers: it comes last.
 #include <X11/Xatom.h>
@@ -19,61 +15,6 @@
 
 namespace lapscope {
 namespace {
-
-// A private X server for the tests of this file: Xvfb picks a free display itself and tells
-// its number through a pipe (-displayfd), so parallel test programs never collide.
-class XvfbServer {
-public:
-    XvfbServer()
-    {
-        int pipe_ends[2];
-        if (pipe(pipe_ends) != 0)
-            return;
-        const std::string fd = std::to_string(pipe_ends[1]);  // nothing allocates after the fork
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(pipe_ends[0]);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, STDOUT_FILENO);
-            dup2(null, STDERR_FILENO);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "640x480x24",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(pipe_ends[1]);
-        if (pid_ > 0)
-            display_ = read_display_number(pipe_ends[0]);
-        close(pipe_ends[0]);
-    }
-    XvfbServer(const XvfbServer&) = delete;
-    XvfbServer& operator=(const XvfbServer&) = delete;
-    ~XvfbServer()
-    {
-        if (pid_ <= 0)
-            return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-
-    // Empty when Xvfb is missing or did not start.
-    const std::optional<std::string>& display() const { return display_; }
-
-private:
-    static std::optional<std::string> read_display_number(int fd)
-    {
-        std::string number;
-        pollfd wait{fd, POLLIN, 0};
-        char c = 0;
-        while (poll(&wait, 1, 10000) > 0 && read(fd, &c, 1) == 1 && c != '\n')
-            number.push_back(c);
-        if (number.empty())
-            return std::nullopt;
-        return ":" + number;
-    }
-
-    pid_t pid_ = -1;
-    std::optional<std::string> display_;
-};
 
 // Sets an environment variable for one scope.
 class ScopedEnvironment {
@@ -105,7 +46,7 @@ private:
 
 class TopLevelWindowsTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() { server_ = new XvfbServer; }
+    static void SetUpTestSuite() { server_ = new XvfbServer("640x480x24"); }
     static void TearDownTestSuite()
     {
         delete server_;

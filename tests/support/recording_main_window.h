@@ -124,6 +124,8 @@ public:
         return answer;
     }
     void open_document(const std::filesystem::path& path) override { opened_documents.push_back(path); }
+    std::vector<std::string> opened_addresses;
+    void open_address(const std::string& url) override { opened_addresses.push_back(url); }
     std::string network_adapter_id() override { return adapter_id; }
     std::string disk_serial_id(const std::filesystem::path&) override { return disk_id; }
 

@@ -1,55 +1,46 @@
 #pragma once
 
-// A private temporary folder for one test (mkdtemp), removed with everything in it at the end.
+// A private temporary folder for one test, removed with everything in it at the end, with the
+// file helpers tests lean on.
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "lapscope/data/scratch_folder.h"
+#include "lapscope/data/whole_file.h"
 
 namespace lapscope {
 
-class TempFolder {
+class TempFolder : public ScratchFolder {
 public:
-    TempFolder()
-    {
-        auto pattern = (std::filesystem::temp_directory_path() / "lapscope-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
+    using ScratchFolder::ScratchFolder;
 
     // Writes `bytes` as they are to `name` inside the folder (creating sub-folders) and
     // returns the file's path.
     std::filesystem::path write(const std::filesystem::path& name, std::string_view bytes) const
     {
-        const auto file = path_ / name;
+        const auto file = path() / name;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return file;
     }
 
     // The whole content of `name` inside the folder; empty when it does not exist.
-    std::string read(const std::filesystem::path& name) const
-    {
-        std::ifstream file(path_ / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
+    std::string read(const std::filesystem::path& name) const { return read_whole_file(path() / name).value_or(""); }
 
-private:
-    std::filesystem::path path_;
+    // Names of everything in the folder, sorted.
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 };
 
 } // namespace lapscope

@@ -1,7 +1,8 @@
 #pragma once
 
 // A private X server for one test: Xvfb picks a free display itself and tells its number
-// through a pipe (-displayfd), so parallel test programs never collide.
+// through a pipe (-displayfd), so parallel test programs never collide. -noreset keeps it from
+// resetting when its last client leaves, which would refuse the next test's connection.
 
 #include <fcntl.h>
 #include <optional>
@@ -21,15 +22,15 @@ public:
         int pipe_ends[2];
         if (pipe(pipe_ends) != 0)
             return;
+        const std::string fd = std::to_string(pipe_ends[1]);  // nothing allocates after the fork
         pid_ = fork();
         if (pid_ == 0) {
             close(pipe_ends[0]);
             const int null = open("/dev/null", O_WRONLY);
             dup2(null, STDOUT_FILENO);
             dup2(null, STDERR_FILENO);
-            const std::string fd = std::to_string(pipe_ends[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", screen.c_str(),
-                   static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-screen", "0",
+                   screen.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         close(pipe_ends[1]);

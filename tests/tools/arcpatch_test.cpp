@@ -52,16 +52,16 @@ protected:
         return inflate_with_python(entry.stored, decoder_scratch).value_or("<not one zlib stream>");
     }
 
-    ScratchFolder folder;
-    ScratchFolder decoder_scratch;
-    fs::path archive = folder / "game.mas";
+    TempFolder folder;
+    TempFolder decoder_scratch;
+    fs::path archive = folder.file("game.mas");
 };
 
 TEST_F(ArcpatchTest, AddsANewFileAsTheLastEntry) {
     const std::string original = build_mas(three_entries(), 12345);
     write_file(archive, original);
     const std::string logo = picture_data(2000, 4);
-    write_file(folder / "logo.bmp", logo);
+    write_file(folder.file("logo.bmp"), logo);
 
     const ToolRun run = arcpatch({"game.mas", "logo.bmp"});
 
@@ -96,9 +96,9 @@ TEST_F(ArcpatchTest, ReplacesAnEntryAndMovesTheLaterOnes) {
         SCOPED_TRACE(label);
         const std::string original = build_mas(three_entries(), 12345);
         write_file(archive, original);
-        write_file(folder / "Second.DAT", content);
+        write_file(folder.file("Second.DAT"), content);
 
-        const ToolRun run = arcpatch({archive.string(), (folder / "Second.DAT").string()});
+        const ToolRun run = arcpatch({archive.string(), folder.file("Second.DAT").string()});
 
         EXPECT_EQ(run.exit_code, 0);
         EXPECT_EQ(run.output, start_lines + "SECOND.DAT replaced.\n");
@@ -122,7 +122,7 @@ TEST_F(ArcpatchTest, ReplacesAnEntryAndMovesTheLaterOnes) {
         EXPECT_TRUE(same_bytes(after.entries[0].stored, before.entries[0].stored));
         EXPECT_TRUE(same_bytes(after.entries[2].stored, before.entries[2].stored));
         EXPECT_EQ(patched.size(), original.size() + growth);
-        fs::remove(folder / "Second.DAT");
+        fs::remove(folder.file("Second.DAT"));
     }
 }
 
@@ -130,7 +130,7 @@ TEST_F(ArcpatchTest, MatchesStoredNamesTrimmedAndIgnoringCaseFirstOneWins) {
     const std::string original = build_mas(
         {mas_entry("other.tga", "aaaa"), mas_entry(" logo.bmp\t", "bbbb", 7), mas_entry("LOGO.BMP", "cccc")});
     write_file(archive, original);
-    write_file(folder / "logo.BMP", "new logo");
+    write_file(folder.file("logo.BMP"), "new logo");
 
     const ToolRun run = arcpatch({"game.mas", "logo.BMP"});
 
@@ -150,7 +150,7 @@ TEST_F(ArcpatchTest, TypeCodeOfAnAddedEntryComesFromTheExtension) {
     for (const auto& [name, type_code] : cases) {
         SCOPED_TRACE(name);
         write_file(archive, build_mas({mas_entry("x.dat", "x")}));
-        write_file(folder / name, "content");
+        write_file(folder.file(name), "content");
         ASSERT_EQ(arcpatch({"game.mas", name}).exit_code, 0);
         const MasArchive after = parse_mas(read_file(archive));
         ASSERT_EQ(after.count, 2);
@@ -161,14 +161,14 @@ TEST_F(ArcpatchTest, TypeCodeOfAnAddedEntryComesFromTheExtension) {
 TEST_F(ArcpatchTest, NameFieldHolds236Characters) {
     const std::string longest(236, 'n');
     write_file(archive, build_mas({mas_entry(longest, "old data")}));
-    write_file(folder / longest, "new data");
+    write_file(folder.file(longest), "new data");
 
     EXPECT_EQ(arcpatch({"game.mas", longest}).output,
               start_lines + std::string(236, 'N') + " replaced.\n");
     EXPECT_EQ(inflated(parse_mas(read_file(archive)).entries[0]), "new data");
 
     const std::string too_long(237, 'n');
-    write_file(folder / too_long, "new data");
+    write_file(folder.file(too_long), "new data");
     const std::string before = read_file(archive);
     const ToolRun run = arcpatch({"game.mas", too_long});
     EXPECT_EQ(run.exit_code, 0);
@@ -179,7 +179,7 @@ TEST_F(ArcpatchTest, NameFieldHolds236Characters) {
 
 TEST_F(ArcpatchTest, MissingOrEmptyParametersShowTheUsage) {
     write_file(archive, build_mas(three_entries()));
-    write_file(folder / "new.bin", "new");
+    write_file(folder.file("new.bin"), "new");
     const std::string before = read_file(archive);
     const std::vector<std::vector<std::string>> cases{
         {}, {"game.mas"}, {"", "new.bin"}, {"game.mas", ""}, {"missing.mas", "new.bin"}, {"game.mas", "missing.bin"}};
@@ -215,7 +215,7 @@ TEST_F(ArcpatchTest, ArchivesItCannotUseAreLeftAsTheyAre) {
         {"entry data outside the file", damaged_entry,
          "The data of SECOND.DAT lie outside " + archive.string() + "; the archive is damaged and stays unchanged.\n", 0},
     };
-    write_file(folder / "second.dat", "new data");
+    write_file(folder.file("second.dat"), "new data");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         write_file(archive, c.bytes);
@@ -229,12 +229,12 @@ TEST_F(ArcpatchTest, ArchivesItCannotUseAreLeftAsTheyAre) {
 
 TEST_F(ArcpatchTest, ReadOnlyFilesAreAddedAndReplacedAndMadeWritable) {
     write_file(archive, build_mas(three_entries()));
-    write_file(folder / "logo.bmp", "first logo");
+    write_file(folder.file("logo.bmp"), "first logo");
     for (const std::string expected : {"LOGO.BMP added.\n", "LOGO.BMP replaced.\n"}) {
         fs::permissions(archive, fs::perms::owner_read | fs::perms::group_read);
-        fs::permissions(folder / "logo.bmp", fs::perms::owner_read | fs::perms::group_read);
+        fs::permissions(folder.file("logo.bmp"), fs::perms::owner_read | fs::perms::group_read);
         EXPECT_EQ(arcpatch({"game.mas", "logo.bmp"}).output, start_lines + expected);
-        EXPECT_TRUE(owner_may_write(folder / "logo.bmp"));
+        EXPECT_TRUE(owner_may_write(folder.file("logo.bmp")));
     }
     EXPECT_EQ(parse_mas(read_file(archive)).count, 4);
 }
@@ -242,34 +242,34 @@ TEST_F(ArcpatchTest, ReadOnlyFilesAreAddedAndReplacedAndMadeWritable) {
 TEST_F(ArcpatchTest, UnreadableNewFileEndsWithExitCode1) {
     const std::string original = build_mas(three_entries());
     write_file(archive, original);
-    fs::create_directory(folder / "logo.bmp");  // exists, but reading it fails even for root
+    fs::create_directory(folder.file("logo.bmp"));  // exists, but reading it fails even for root
 
     const ToolRun run = arcpatch({"game.mas", "logo.bmp"});
 
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.output, start_lines + "Cannot read " + (folder / "logo.bmp").string() + ": Is a directory\n");
+    EXPECT_EQ(run.output, start_lines + "Cannot read " + folder.file("logo.bmp").string() + ": Is a directory\n");
     EXPECT_TRUE(same_bytes(read_file(archive), original));
 }
 
 TEST_F(ArcpatchTest, UnwritableTemporaryArchiveLeavesTheArchive) {
     const std::string original = build_mas(three_entries());
     write_file(archive, original);
-    write_file(folder / "logo.bmp", "logo");
-    fs::create_directory(folder / "temp$$$.mas");
+    write_file(folder.file("logo.bmp"), "logo");
+    fs::create_directory(folder.file("temp$$$.mas"));
 
     const ToolRun run = arcpatch({"game.mas", "logo.bmp"});
 
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.output, start_lines + "Cannot open temp$$$.mas: Is a directory\n");
     EXPECT_TRUE(same_bytes(read_file(archive), original));
-    EXPECT_TRUE(fs::is_directory(folder / "temp$$$.mas"));
+    EXPECT_TRUE(fs::is_directory(folder.file("temp$$$.mas")));
 }
 
 TEST_F(ArcpatchTest, ArchiveNamedLikeTheTemporaryFileIsRefused) {
-    const fs::path temp_archive = folder / "temp$$$.mas";
+    const fs::path temp_archive = folder.file("temp$$$.mas");
     const std::string original = build_mas(three_entries());
     write_file(temp_archive, original);
-    write_file(folder / "logo.bmp", "logo");
+    write_file(folder.file("logo.bmp"), "logo");
 
     const ToolRun run = arcpatch({"temp$$$.mas", "logo.bmp"});
 
@@ -284,12 +284,12 @@ TEST_F(ArcpatchTest, ArchiveOnAnotherFileSystemIsReplacedThroughACopyBesideIt) {
     if (::stat(folder.path().c_str(), &here) != 0 || ::stat(other_file_system.c_str(), &there) != 0 ||
         here.st_dev == there.st_dev)
         GTEST_SKIP() << "no second file system to work in";
-    ScratchFolder current_folder(other_file_system);
+    TempFolder current_folder(other_file_system);
     write_file(archive, build_mas(three_entries()));
     const std::string logo = picture_data(500, 6);
-    write_file(folder / "logo.bmp", logo);
+    write_file(folder.file("logo.bmp"), logo);
 
-    const ToolRun run = arcpatch_in(current_folder.path(), {archive.string(), (folder / "logo.bmp").string()});
+    const ToolRun run = arcpatch_in(current_folder.path(), {archive.string(), folder.file("logo.bmp").string()});
 
     EXPECT_EQ(run.output, start_lines + "LOGO.BMP added.\n");
     const MasArchive after = parse_mas(read_file(archive));
@@ -301,15 +301,15 @@ TEST_F(ArcpatchTest, ArchiveOnAnotherFileSystemIsReplacedThroughACopyBesideIt) {
 
 // Root ignores permission bits; the immutable attribute holds for root too.
 TEST_F(ArcpatchTest, FailedReplacementKeepsTheArchiveWhole) {
-    ScratchFolder current_folder;
+    TempFolder current_folder;
     const std::string original = build_mas(three_entries());
     write_file(archive, original);
-    write_file(folder / "logo.bmp", "logo");
+    write_file(folder.file("logo.bmp"), "logo");
     const auto locked = ImmutableFlag::make(folder.path());
     if (!locked)
         GTEST_SKIP() << "chattr +i is not available here";
 
-    const ToolRun run = arcpatch_in(current_folder.path(), {archive.string(), (folder / "logo.bmp").string()});
+    const ToolRun run = arcpatch_in(current_folder.path(), {archive.string(), folder.file("logo.bmp").string()});
 
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.output.rfind(start_lines + "Unable to replace " + archive.string() + " by temp$$$.mas (", 0), 0u)
@@ -323,7 +323,7 @@ TEST_F(ArcpatchTest, FailedReplacementKeepsTheArchiveWhole) {
 TEST_F(ArcpatchTest, ArchiveThatCannotBeMadeWritableIsReported) {
     const std::string original = build_mas(three_entries());
     write_file(archive, original);
-    write_file(folder / "logo.bmp", "logo");
+    write_file(folder.file("logo.bmp"), "logo");
     const auto locked = ImmutableFlag::make(archive);
     if (!locked)
         GTEST_SKIP() << "chattr +i is not available here";

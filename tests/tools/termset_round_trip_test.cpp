@@ -11,11 +11,11 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(TermsetRoundTrip, EntriesSetByTermsetAreWhatTranslateReturns) {
-    ScratchFolder simulator;
-    const fs::path program_folder = simulator / "lapscope";
+    TempFolder simulator;
+    const fs::path program_folder = simulator.file("lapscope");
     fs::create_directories(program_folder);
-    fs::create_directories(simulator / "Options");
-    const fs::path dictionary = simulator / "Options" / "telem.dic";
+    fs::create_directories(simulator.file("Options"));
+    const fs::path dictionary = simulator.file("Options") / "telem.dic";
     write_file(dictionary, "// lapscope texts\n\"LAP SAVED\" = \"Runde gespeichert\"\n\"Other\" = \"Andere\"\n");
 
     const std::vector<std::pair<std::string, std::string>> settings{

@@ -22,8 +22,8 @@ protected:
         return run_program(tool_path("termset"), args, folder.path());
     }
 
-    ScratchFolder folder;
-    fs::path dictionary = folder / "telem.dic";
+    TempFolder folder;
+    fs::path dictionary = folder.file("telem.dic");
 };
 
 TEST_F(TermsetTest, SetsTheEntryAndWritesEveryLineBackWithCrLf) {
@@ -99,7 +99,7 @@ TEST_F(TermsetTest, WrongParameterCountShowsTheSyntax) {
 TEST_F(TermsetTest, MissingFileIsNamedByItsFullPath) {
     const ToolRun run = termset({"sub/../missing.dic", "Lap saved", "x"});
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.output, start_lines + "File " + (folder / "missing.dic").string() + " not found!\n");
+    EXPECT_EQ(run.output, start_lines + "File " + folder.file("missing.dic").string() + " not found!\n");
     EXPECT_TRUE(folder.names().empty());
 }
 

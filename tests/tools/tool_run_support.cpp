@@ -3,12 +3,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <system_error>
+
+#include "lapscope/data/whole_file.h"
 
 namespace lapscope::test {
 
@@ -52,10 +52,10 @@ ToolRun run_program(const std::filesystem::path& program, const std::vector<std:
 }
 
 std::string read_file(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::optional<std::string> bytes = read_whole_file(path);
+    if (!bytes)
         throw std::runtime_error("cannot read " + path.string());
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return *bytes;
 }
 
 void write_file(const std::filesystem::path& path, std::string_view bytes) {
@@ -63,26 +63,6 @@ void write_file(const std::filesystem::path& path, std::string_view bytes) {
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!file)
         throw std::runtime_error("cannot write " + path.string());
-}
-
-ScratchFolder::ScratchFolder(const std::filesystem::path& parent) {
-    std::string pattern = (parent / "lapscope-tools-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::system_error(errno, std::generic_category(), "mkdtemp");
-    path_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::vector<std::string> ScratchFolder::names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 std::optional<ImmutableFlag> ImmutableFlag::make(const std::filesystem::path& path) {
@@ -100,9 +80,9 @@ ImmutableFlag::~ImmutableFlag() {
         run_program("chattr", {"-i", path_.string()}, "/");
 }
 
-std::optional<std::string> inflate_with_python(std::string_view stream, const ScratchFolder& scratch) {
-    const auto stream_file = scratch / "stream.z";
-    const auto data_file = scratch / "stream.data";
+std::optional<std::string> inflate_with_python(std::string_view stream, const TempFolder& scratch) {
+    const auto stream_file = scratch.file("stream.z");
+    const auto data_file = scratch.file("stream.data");
     write_file(stream_file, stream);
     // Debian's own python3 where it is: it starts faster than a version manager's shim.
     const fs::path python = fs::exists("/usr/bin/python3") ? fs::path("/usr/bin/python3") : fs::path("python3");

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace lapscope::test {
 
 struct ToolRun {
@@ -27,23 +29,6 @@ ToolRun run_program(const std::filesystem::path& program, const std::vector<std:
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, std::string_view bytes);
 
-// A fresh folder under `parent`, removed with everything in it at the end of the test.
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const std::filesystem::path& parent = std::filesystem::temp_directory_path());
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    ~ScratchFolder();
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
-    // Names of everything in the folder, sorted.
-    std::vector<std::string> names() const;
-
-private:
-    std::filesystem::path path_;
-};
-
 // Sets the immutable attribute, which stops changes even by root; cleared again on destruction.
 // make() gives nothing where the file system or the user cannot set it.
 class ImmutableFlag {
@@ -59,6 +44,6 @@ private:
 };
 
 // Inflates `stream` with Python's zlib. Nothing unless it is exactly one complete zlib stream.
-std::optional<std::string> inflate_with_python(std::string_view stream, const ScratchFolder& scratch);
+std::optional<std::string> inflate_with_python(std::string_view stream, const TempFolder& scratch);
 
 } // namespace lapscope::test

@@ -3,6 +3,7 @@
 #include "archive_rewrite.h"
 #include "file_io.h"
 #include "zlib_stream.h"
+#include "tools/ascii_text.h"
 
 #include <cstdint>
 #include <limits>
@@ -12,7 +13,7 @@ namespace arcpatch {
 namespace {
 
 std::string stored_name(const std::filesystem::path& file) {
-    return upper_ascii(file.filename().string());
+    return ascii_text::upper_ascii(file.filename().string());
 }
 
 // Sizes and offsets are signed 32-bit words in the archive.

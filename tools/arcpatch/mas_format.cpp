@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "tools/ascii_text.h"
+
 namespace arcpatch {
 namespace {
 
@@ -22,10 +24,6 @@ void write_int32(std::int32_t value, char* bytes) {
     auto bits = static_cast<std::uint32_t>(value);
     for (int i = 0; i < 4; ++i, bits >>= 8)
         bytes[i] = static_cast<char>(bits & 0xFF);
-}
-
-bool is_blank_or_control(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
 }
 
 } // namespace
@@ -76,12 +74,7 @@ std::string directory_bytes(const HeaderBytes& header, const std::vector<Directo
 
 std::string record_name(const DirectoryRecord& record) {
     std::string_view field(record.name_field.data(), name_field_size);
-    field = field.substr(0, field.find('\0'));
-    while (!field.empty() && is_blank_or_control(field.front()))
-        field.remove_prefix(1);
-    while (!field.empty() && is_blank_or_control(field.back()))
-        field.remove_suffix(1);
-    return upper_ascii(field);
+    return ascii_text::upper_ascii(ascii_text::trim_blanks_and_controls(field.substr(0, field.find('\0'))));
 }
 
 DirectoryRecord new_record(std::string_view name, std::int32_t type_code, std::int32_t data_offset,
@@ -105,14 +98,6 @@ std::int32_t type_code_for(std::string_view upper_name) {
     if (extension == "JPG") return 22;
     if (extension == "ANM") return 31;
     return 0;
-}
-
-std::string upper_ascii(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return upper;
 }
 
 } // namespace arcpatch

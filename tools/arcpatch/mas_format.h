@@ -48,7 +48,4 @@ DirectoryRecord new_record(std::string_view name, std::int32_t type_code, std::i
 // The type code of an added entry, from the extension of its upper-case name.
 std::int32_t type_code_for(std::string_view upper_name);
 
-// Letters a to z in upper case; every other byte stays.
-std::string upper_ascii(std::string_view text);
-
 } // namespace arcpatch

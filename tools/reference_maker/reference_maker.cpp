@@ -5,18 +5,19 @@
 // file must be named as the program looks for it, Default_<track key>.lap.
 
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <iostream>
-#include <stdexcept>
 #include <string>
 
 #include "lapscope/data/data_context.h"
 #include "lapscope/data/debug_log.h"
+#include "lapscope/data/headless.h"
 #include "lapscope/data/lap_file_format.h"
 #include "lapscope/data/lap_file_writer.h"
 #include "lapscope/data/name_text.h"
 #include "lapscope/data/reference_lookup.h"
-#include "lapscope/data/headless.h"
+#include "lapscope/data/scratch_folder.h"
 #include "lapscope/data/telemetry_reader.h"
 #include "lapscope/data/telemetry_store.h"
 #include "lapscope/data/translator.h"
@@ -35,27 +36,6 @@ public:
     }
 };
 
-// The reader's scratch files and log go to a private folder, removed at the end.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        auto pattern = (std::filesystem::temp_directory_path() / "reference-maker-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a scratch folder");
-        path_ = pattern;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 // The lap with the shortest positive lap time; 0 when there is none.
 int fastest_lap(const TelemetryStore& store)
 {
@@ -72,7 +52,7 @@ int fastest_lap(const TelemetryStore& store)
 
 int make_reference(const std::filesystem::path& telemetry, const std::filesystem::path& reference)
 {
-    ScratchFolder program_folder;
+    ScratchFolder program_folder;  // the reader's scratch files and log, removed at the end
     TelemetryStore store;
     ConsoleWindow window;
     Translator translator(program_folder.path());

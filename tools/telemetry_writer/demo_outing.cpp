@@ -13,8 +13,8 @@ namespace lapscope {
 
 namespace {
 
+constexpr double pi = std::numbers::pi;
 constexpr double g = 9.81;
-constexpr double top_speed = 79;  // metres per second
 constexpr double pit_exit = 60;           // metres after the line where the car joins the track
 constexpr double pit_lane_end = 320;      // the speed limit holds up to here
 constexpr double pit_speed_limit = 22;    // metres per second
@@ -22,10 +22,22 @@ constexpr double stop_after_line = 0.12;  // the in-lap ends this fraction of a 
 constexpr double wide_at_sweeper = 2950;  // metres into the lap where a wide line leaves the road
 constexpr double excursion_length = 60;
 
+// The car. Accelerations are in metres per second squared.
+constexpr double top_speed = 81;        // metres per second, where drag takes all the power
+constexpr double full_brakes = 16.4;    // what the brakes give at full pedal, more than the tyres take
+constexpr double wheelbase = 3.0;       // metres
+constexpr double half_track = 0.8;      // metres from the car's centre line to a wheel
+constexpr double steering_lock = 0.26;  // road-wheel angle at full lock, radians
+constexpr double understeer = 0.0022;   // more road-wheel angle per m/s^2 of lateral acceleration
 // Top speed of each gear at the rev limit (index = gear).
-constexpr std::array<double, 7> gear_top_speed{0, 21, 33, 45, 56, 67, 80};
+constexpr std::array<double, 7> gear_top_speed{0, 21, 33, 45, 56, 67, 82};
 constexpr double rev_limit = 8800;
 constexpr double idle_rpm = 1800;
+constexpr double shift_time = 0.18;  // seconds from one gear change to the next
+// Wheel rotation per metre travelled when rolling freely, front and rear: the loaded tyres
+// roll a little smaller than the analysis assumes, which its wheelspin offsets allow for.
+constexpr double front_rotation = 3.05 * 1.04;
+constexpr double rear_rotation = 3.2 * 1.06;
 
 // The channels in the simulator's spelling; the order matters to samples() below.
 const std::vector<std::string> channel_names{
@@ -44,6 +56,90 @@ const std::vector<std::string> channel_names{
     "Wheels On Track",
     "FL Tyre Wear", "FR Tyre Wear", "RL Tyre Wear", "RR Tyre Wear",
     "Gear And Wheel Legality",
+};
+
+double drag(double speed)
+{
+    return 0.4 + 0.0011 * speed * speed;
+}
+
+// Full-throttle acceleration left over after drag.
+double power_acceleration(double speed, double pace)
+{
+    return pace * (9.6 - 0.095 * speed) * std::clamp((top_speed - speed) / 12.0, 0.0, 1.0);
+}
+
+// The most drive the rear tyres put down; less the more of the cornering grip is in use
+// (`cornering`, 0 .. 1).
+double traction(double speed, double pace, double cornering)
+{
+    return pace * (7.2 + 0.1 * speed) * (1.0 - 0.7 * std::min(1.0, cornering * cornering));
+}
+
+// The most braking the tyres take; downforce adds to it with speed.
+double braking_grip(double speed, double pace)
+{
+    return pace * (10.5 + 0.07 * speed);
+}
+
+double cornering_grip(double pace)
+{
+    return 14.35 * pace;
+}
+
+// Net acceleration at full throttle: the engine or the rear tyres, whichever gives out first.
+double full_throttle_acceleration(double speed, double pace, double cornering)
+{
+    return std::min(power_acceleration(speed, pace), traction(speed, pace, cornering) - drag(speed));
+}
+
+// The braking the driver plans on: a little short of what tyres and drag give, to have some
+// in hand, and less the more of the cornering grip is in use (`cornering`, 0 .. 1), so that
+// he trails off the brakes as he turns in.
+double planned_braking(double speed, double pace, double cornering)
+{
+    return 0.92 * (braking_grip(speed, pace) * std::sqrt(std::max(0.2, 1.0 - cornering * cornering)) + drag(speed));
+}
+
+// Moves `value` towards `target` as a lag of `seconds` does over one step of `dt`.
+double lag(double& value, double target, double seconds, double dt)
+{
+    value += (target - value) * dt / (seconds + dt);
+    return value;
+}
+
+// Moves a pedal towards `wanted`, a full travel taking at least `press` seconds down and
+// `release` seconds up.
+double move_pedal(double pedal, double wanted, double press, double release, double dt)
+{
+    return std::clamp(wanted, pedal - dt / release, pedal + dt / press);
+}
+
+// The noise of the outing, the same on every run and with every standard library.
+class Jitter {
+public:
+    // Uniform in -size .. size.
+    double noise(double size)
+    {
+        return size * (2.0 * static_cast<double>(random_()) / static_cast<double>(std::mt19937::max()) - 1.0);
+    }
+
+private:
+    std::mt19937 random_{20020058};
+};
+
+// Noise that wanders slowly: random steps smoothed over `seconds`, spread about like uniform
+// noise of `size` whatever the sample rate.
+class Wander {
+public:
+    double next(Jitter& jitter, double size, double seconds, double dt)
+    {
+        const double share = dt / (seconds + dt);
+        return lag(value_, jitter.noise(size * std::sqrt((2.0 - share) / share)), seconds, dt);
+    }
+
+private:
+    double value_ = 0;
 };
 
 // What changes from lap to lap: how well the driver does, the aids and the rain.
@@ -77,20 +173,23 @@ class SpeedProfile {
 public:
     SpeedProfile(const DemoTrack& track, double pace) : step_(track.length() / points), speed_(points)
     {
-        const double lateral_grip = 14.0 * pace;
+        std::vector<double> curvature(points);
         for (int i = 0; i < points; ++i) {
-            const double curvature = std::fabs(track.at(i * step_).curvature);
-            speed_[i] = std::min(top_speed, std::sqrt(lateral_grip / std::max(curvature, 1e-6)));
+            curvature[i] = std::fabs(track.at(i * step_).curvature);
+            speed_[i] = std::min(top_speed, std::sqrt(cornering_grip(pace) / std::max(curvature[i], 1e-6)));
         }
         for (int round = 0; round < 2; ++round) {
             for (int i = 1; i <= points; ++i) {
                 const double before = speed_[(i - 1) % points];
+                const double cornering = before * before * curvature[i % points] / cornering_grip(pace);
+                const double gain = std::max(0.0, full_throttle_acceleration(before, pace, cornering));
                 double& here = speed_[i % points];
-                here = std::min(here, std::sqrt(before * before + 2 * acceleration(before, pace) * step_));
+                here = std::min(here, std::sqrt(before * before + 2 * gain * step_));
             }
             for (int i = points - 1; i >= 0; --i) {
                 const double after = speed_[(i + 1) % points];
-                speed_[i] = std::min(speed_[i], std::sqrt(after * after + 2 * braking(pace) * step_));
+                const double cornering = after * after * curvature[i] / cornering_grip(pace);
+                speed_[i] = std::min(speed_[i], std::sqrt(after * after + 2 * planned_braking(after, pace, cornering) * step_));
             }
         }
     }
@@ -105,35 +204,98 @@ public:
         return speed_[a] + t * (speed_[(a + 1) % points] - speed_[a]);
     }
 
-    static double acceleration(double speed, double pace) { return pace * std::max(0.8, 8.5 - 0.09 * speed); }
-    static double braking(double pace) { return 15.0 * pace; }
-
 private:
     static constexpr int points = 4000;
     double step_;
     std::vector<double> speed_;
 };
 
-int gear_for(double speed)
+// A sequential gearbox: up near the rev limit, down a gear at a time under braking.
+class Gearbox {
+public:
+    int gear() const { return gear_; }
+    double last_shift() const { return last_shift_; }
+
+    void follow(double speed, double time)
+    {
+        if (time - last_shift_ < shift_time)
+            return;
+        if (gear_ < 6 && speed > 0.965 * top(gear_))
+            shift(+1, time);
+        else if (gear_ > 1 && speed < 0.86 * top(gear_ - 1))
+            shift(-1, time);
+    }
+
+    void select_neutral() { gear_ = 0; }
+
+private:
+    static double top(int gear) { return gear_top_speed[static_cast<size_t>(gear)]; }
+    void shift(int by, double time)
+    {
+        gear_ += by;
+        last_shift_ = time;
+    }
+
+    int gear_ = 1;
+    double last_shift_ = -1;
+};
+
+// One tyre's surface temperatures in kelvin: a carcass that warms slowly towards what the
+// running asks, and a tread that heats within a second or two where the tyre works, most on
+// the shoulder the bend loads; camber works the inner shoulder all the time.
+class Tyre {
+public:
+    // `work`: how hard the tyre is used (0 rolling straight, about 2 for the loaded tyre at the
+    // limit); `outside`: -1 on the inside of a bend .. 1 on the outside.
+    void run(double track_temp, double wetness, double work, double outside, double speed, double dt)
+    {
+        lag(carcass_, track_temp + 38.0 + 14.0 * work - 10.0 * wetness, 30.0, dt);
+        const double heat = 10.0 * work * (1.0 - 0.4 * wetness);
+        lag(outer_, heat * (1.0 + 0.6 * outside), 1.5, dt);
+        lag(centre_, heat + 0.05 * speed, 1.5, dt);
+        lag(inner_, heat * (1.0 - 0.4 * outside) + 6.0, 1.5, dt);
+    }
+
+    double outer() const { return carcass_ + outer_; }
+    double centre() const { return carcass_ + centre_; }
+    double inner() const { return carcass_ + inner_; }
+
+private:
+    double carcass_ = 305;
+    double outer_ = 0, centre_ = 0, inner_ = 6;  // above the carcass
+};
+
+// Bumps in the road under the left (side -1) or right (side 1) wheels, metres: a few waves
+// that fit a whole number of times into the lap, so they lie in the same places every lap.
+double road_bump(double lap_s, double lap_length, double side)
 {
-    for (int gear = 1; gear < 6; ++gear)
-        if (speed < 0.93 * gear_top_speed[static_cast<size_t>(gear)])
-            return gear;
-    return 6;
+    static constexpr std::array<std::array<double, 2>, 5> waves{{
+        {525, 0.0005}, {341, 0.0007}, {219, 0.0009}, {123, 0.0012}, {62, 0.0018},  // waves per lap, height
+    }};
+    double bump = 0;
+    double phase = 0;
+    for (const auto& [count, height] : waves) {
+        phase += 1.0 + 0.9 * side;
+        bump += height * std::sin(2 * pi * count * lap_s / lap_length + phase);
+    }
+    return bump;
 }
 
-// One tyre's three surface temperatures in kelvin, warming towards what the load asks.
-struct TyreTemps {
-    double left = 300, centre = 300, right = 300;
+// The ridged kerb on the inside at the apex of the quicker bends: its rise under the inside
+// wheels, metres.
+double kerb_rise(double curvature, double speed, double lap_s)
+{
+    const double on_kerb = std::clamp((std::fabs(curvature) - 0.0135) / 0.0025, 0.0, 1.0) *
+                           std::clamp((speed - 24.0) / 6.0, 0.0, 1.0);
+    return on_kerb * 0.006 * (0.5 + 0.5 * std::sin(2 * pi * lap_s / 2.4));
+}
 
-    void warm(double target, double inner_extra, bool inner_is_left, double dt)
-    {
-        const double rate = dt / 25.0;
-        centre += (target - centre) * rate;
-        left += (target + (inner_is_left ? inner_extra : -4.0) - left) * rate;
-        right += (target + (inner_is_left ? -4.0 : inner_extra) - right) * rate;
-    }
-};
+// How sharply `height` bends at `s`, per metre, from its values `step` metres either side.
+template <typename Height>
+double bend_of(const Height& height, double s, double step)
+{
+    return (height(s + step) - 2 * height(s) + height(s - step)) / (step * step);
+}
 
 // Drives the outing sample by sample and writes it.
 class DemoOuting {
@@ -182,31 +344,96 @@ private:
         return profiles_[static_cast<size_t>(lap() % 8)];
     }
 
-    // Moves the car on by one sample.
+    // The speed the driver aims for at `s` metres into the current lap.
+    double target_speed(double s)
+    {
+        double target = profile().at(s);
+        if (in_lap())
+            target = std::min(target, std::sqrt(2 * 6.0 * std::max(0.0, stop_after_line * track_.length() - s)));
+        if (lap() == 0 && s < pit_lane_end)
+            target = std::min(target, pit_speed_limit);
+        return target;
+    }
+
+    // The curvature the car follows at `s` metres into the lap: the road's, except on the
+    // wide lap, where the driver unwinds the lock as the car runs wide and adds it to come back.
+    double bend_driven(double s) const
+    {
+        const double bend = track_.at(s).curvature;
+        const double into_excursion = s - wide_at_sweeper;
+        if (!plan().runs_wide || into_excursion <= 0 || into_excursion >= excursion_length)
+            return bend;
+        return bend * (1.0 - 0.5 * std::sin(2 * pi * into_excursion / excursion_length));
+    }
+
+    // Moves the car on by one sample: the driver works the pedals and the car answers within
+    // what engine, brakes and tyres give.
     void advance()
     {
+        const LapPlan now = plan();
         const double previous_speed = speed_;
-        double target = profile().at(lap_distance());
-        if (in_lap()) {
-            const double to_stop = std::max(0.0, stop_after_line * track_.length() - lap_distance());
-            target = std::min(target, std::sqrt(2 * 6.0 * to_stop));
-        }
-        if (lap() == 0 && lap_distance() < pit_lane_end)
-            target = std::min(target, pit_speed_limit);
-        const double pace = plan().pace;
-        speed_ = std::min(target, speed_ + SpeedProfile::acceleration(speed_, pace) * dt_);
-        speed_ = std::max(speed_, previous_speed - 1.05 * SpeedProfile::braking(pace) * dt_);
+        const double bend = bend_driven(lap_distance());
+        const double cornering = speed_ * speed_ * std::fabs(bend) / cornering_grip(now.pace);
+        work_pedals(now.pace);
+
+        // Drive: what the throttle asks, up to what the rear tyres put down. Traction control
+        // cuts the engine back to that; without it the rear wheels spin up.
+        const double asked = throttle_pedal_ * (power_acceleration(speed_, now.pace) + drag(speed_));
+        const double grip = traction(speed_, now.pace, cornering) * (1.0 - 0.15 * wetness_);
+        const double drive = std::min(asked, grip);
+        const bool traction_control = (now.aids1 & 0x03) != 0;
+        engine_throttle_ = traction_control && asked > drive ? throttle_pedal_ * drive / asked : throttle_pedal_;
+        wheelspin_ = traction_control ? std::min(0.03, 0.02 * (asked - drive)) : std::min(0.3, 0.25 * (asked - drive) / grip);
+        drive_share_ = drive / grip;
+
+        // Braking: what the pedal asks, up to what the tyres take; beyond that the fronts lock.
+        const double tyre_braking = braking_grip(speed_, now.pace);
+        const double braking = brake_pedal_ * full_brakes;
+        front_lock_ = std::max(0.0, braking - tyre_braking) / tyre_braking;
+
+        speed_ = std::max(0.0, speed_ + (drive - drag(speed_) - std::min(braking, tyre_braking)) * dt_);
         previous_distance_ = distance_;
         distance_ += 0.5 * (speed_ + previous_speed) * dt_;
         long_accel_ = (speed_ - previous_speed) / dt_;
         previous_time_ = time_;
         time_ += dt_;
         ++sample_count_;
+        turn_wheel();
+    }
 
-        const int gear = speed_ < 0.3 && in_lap() ? 0 : gear_for(speed_);
-        if (gear != gear_)
-            last_shift_ = time_;
-        gear_ = gear;
+    // The driver asks for the acceleration the speeds he aims for call for here, more or less
+    // as the car is slower or faster than them, and works the pedals towards it: quickly off
+    // the throttle and hard onto the brakes, easing off them into the bend, rolling on the
+    // throttle over most of a second.
+    void work_pedals(double pace)
+    {
+        const double here = target_speed(lap_distance());
+        const double ahead = target_speed(lap_distance() + 1.0);
+        const double wanted = here < 0.5 ? -3.0 : 0.5 * (ahead * ahead - here * here) + 3.0 * (here - speed_);
+        const double resistance = drag(speed_);
+        double throttle = 0;
+        double brake = 0;
+        if (wanted >= -resistance)
+            throttle = (wanted + resistance) / (power_acceleration(speed_, pace) + resistance);
+        else
+            brake = (-wanted - resistance) / full_brakes;
+        if (brake_pedal_ > 0.15)
+            throttle = 0;  // off the brakes before back on the throttle
+        brake_pedal_ = move_pedal(brake_pedal_, std::clamp(brake, 0.0, 1.0), 0.10, 0.30, dt_);
+        throttle_pedal_ = move_pedal(throttle_pedal_, std::clamp(throttle, 0.0, 1.0), 0.65, 0.07, dt_);
+    }
+
+    // The driver's hands: the road-wheel angle the bend a moment ahead needs, more as the
+    // lateral acceleration builds (the car understeers), small corrections and opposite lock
+    // when the rear steps out. The simulator smooths what the wheel sends a little.
+    void turn_wheel()
+    {
+        const double ahead = bend_driven(lap_distance() + 0.12 * speed_);
+        const double angle = wheelbase * ahead + understeer * speed_ * speed_ * ahead;
+        const double hands = angle / steering_lock + corrections_.next(jitter_, 0.01, 0.5, dt_) -
+                             1.5 * wheelspin_ * std::clamp(ahead / 0.005, -1.0, 1.0);
+        unfiltered_steering_ = std::clamp(hands + jitter_.noise(0.004), -1.0, 1.0);
+        lag(steering_, unfiltered_steering_, 0.04, dt_);
     }
 
     // Lap and sector lines crossed during the last step, at the interpolated crossing time.
@@ -236,27 +463,48 @@ private:
         const double wetness_target = std::min(1.0, now.rain * 2.5);
         const double rate = 1.0 / (wetness_target > wetness_ ? 60.0 : 150.0);
         wetness_ += (wetness_target - wetness_) * rate;
+        track_temp_ = 303.0 + 2.0 * std::sin(minutes / 50.0) - 7.0 * wetness_;
         TelemetryConditions conditions;
         conditions.aids1 = now.aids1;
         conditions.aids2 = now.aids2;
         conditions.rain = static_cast<float>(now.rain);
         conditions.track_dampness = static_cast<float>(wetness_);
         conditions.air_temp_kelvin = static_cast<float>(291.4 + 1.2 * std::sin(minutes / 40.0) - 1.5 * now.rain);
-        conditions.track_temp_kelvin = static_cast<float>(303.0 + 2.0 * std::sin(minutes / 50.0) - 7.0 * wetness_);
+        conditions.track_temp_kelvin = static_cast<float>(track_temp_);
         writer_.conditions(conditions);
     }
 
-    double noise(double size) { return size * (uniform_(random_) * 2.0 - 1.0); }
+    // A pedal as its sensor reads it: a little jitter part-way down, none against the stops.
+    double pedal_reading(double pedal, double jitter)
+    {
+        return std::clamp(pedal + jitter_.noise(jitter) * 4.0 * pedal * (1.0 - pedal), 0.0, 1.0);
+    }
+
+    // How far the clutch is still in as the car pulls away from its pit box.
+    double pulling_away() const
+    {
+        return lap() == 0 && lap_distance() < pit_exit + 30 ? std::clamp(1.0 - speed_ / 8.0, 0.0, 1.0) : 0.0;
+    }
+
+    double clutch() const
+    {
+        double clutch = pulling_away();
+        if (in_lap())
+            clutch = std::max(clutch, (6.0 - speed_) / 4.0);  // stopping
+        if ((plan().aids2 & 0x01) != 0)
+            clutch = std::max(clutch, 1.0 - (time_ - gearbox_.last_shift()) / 0.12);  // the auto clutch at each change
+        return std::clamp(clutch, 0.0, 1.0);
+    }
 
     void write_sample()
     {
+        const double s = lap_distance();
         const TrackPoint point = track_.at(distance_);
         const LapPlan now = plan();
-        const bool traction_control = (now.aids1 & 0x03) != 0;
         // Running wide: a smooth swing out over the outside edge of the sweeper and back.
-        const double into_excursion = lap_distance() - wide_at_sweeper;
+        const double into_excursion = s - wide_at_sweeper;
         const double swing = now.runs_wide && into_excursion > 0 && into_excursion < excursion_length
-                                 ? std::sin(std::numbers::pi * into_excursion / excursion_length)
+                                 ? std::sin(pi * into_excursion / excursion_length)
                                  : 0.0;
         const bool off_road = swing > 0.6;
 
@@ -265,47 +513,92 @@ private:
         const double offset = line + swing * (-9.0 - line);  // the sweeper bends left: outside is right
         const double x = point.x - std::sin(point.heading) * offset;
         const double z = point.z + std::cos(point.heading) * offset;
+        // The speed along the line the car takes (shorter than the centre line on the inside of
+        // a bend, longer while it swings across): what the wheels and the engine turn with.
+        const double path_speed = sample_count_ == 0 ? speed_ : std::hypot(x - previous_x_, z - previous_z_) / dt_;
+        previous_x_ = x;
+        previous_z_ = z;
 
-        const double lateral = speed_ * speed_ * point.curvature;
+        // A left bend (positive curvature) throws the car's weight onto its right-hand wheels.
+        const double bend = bend_driven(s);
+        const double lateral = speed_ * speed_ * bend;
         const double lateral_g = lateral / g;
         const double long_g = long_accel_ / g;
-        const double available = SpeedProfile::acceleration(speed_, now.pace);
+        const double braking_g = std::max(0.0, -long_g);
+        const double driving_g = std::max(0.0, long_g);
 
-        double throttle = 0.0;
-        double brake = 0.0;
-        if (long_accel_ > 0.2)
-            throttle = std::clamp(long_accel_ / available, 0.35, 1.0);
-        else if (long_accel_ > -0.8)
-            throttle = 0.3 + 0.1 * std::fabs(lateral_g);
+        // Controls as the simulator records them; the throttle it passes on is what traction
+        // control leaves of the pedal, smoothed a little.
+        const double unfiltered_throttle = pedal_reading(throttle_pedal_, 0.008);
+        lag(throttle_, std::clamp(engine_throttle_ + 0.5 * (unfiltered_throttle - throttle_pedal_), 0.0, 1.0), 0.03, dt_);
+        const double brake = pedal_reading(brake_pedal_, 0.01);
+        const double clutch_pedal = clutch();
+
+        const double rear_slip = 0.015 * drive_share_ + wheelspin_ - 0.01 * brake_pedal_;
+        if (in_lap() && speed_ < 0.3)
+            gearbox_.select_neutral();
         else
-            brake = std::clamp(-long_accel_ / SpeedProfile::braking(now.pace), 0.05, 1.0);
-        const bool exit_spin = throttle > 0.7 && speed_ < 45 && std::fabs(point.curvature) > 0.002;
-        const double unfiltered_throttle = traction_control && exit_spin ? std::min(1.0, throttle * 1.2) : throttle;
-        const double steering = std::clamp(point.curvature * 55.0 + noise(0.004), -1.0, 1.0);
-        const double clutch = time_ - last_shift_ < 0.15 || (time_ < 2.0 && speed_ < 8) ? 1.0 : 0.0;
-        const double rpm = gear_ == 0 ? idle_rpm
-                                      : std::max(idle_rpm, rev_limit * speed_ / gear_top_speed[static_cast<size_t>(gear_)]);
+            gearbox_.follow(path_speed * (1.0 + rear_slip), time_);
+        const double gear_top = gear_top_speed[static_cast<size_t>(gearbox_.gear())];
+        const double wheel_rpm = gearbox_.gear() == 0 ? 0.0 : rev_limit * path_speed * (1.0 + rear_slip) / gear_top;
+        const double clutch_slip_rpm = 4000.0 * pulling_away() * throttle_pedal_;
+        const double rpm = std::clamp(wheel_rpm + clutch_slip_rpm, idle_rpm, rev_limit) + jitter_.noise(15.0);
 
-        // Tyres: the outside of a bend works hardest; a left bend (positive curvature) loads
-        // the right-hand tyres.
-        const double base = 335.0 + 0.15 * speed_ + 6.0 * std::fabs(long_g) - 12.0 * wetness_;
-        const double left_load = std::max(0.0, -lateral_g);
-        const double right_load = std::max(0.0, lateral_g);
-        fl_.warm(base + 14.0 * left_load, 6.0, false, dt_);
-        fr_.warm(base + 14.0 * right_load, 6.0, true, dt_);
-        rl_.warm(base - 3.0 + 12.0 * left_load + 8.0 * throttle, 5.0, false, dt_);
-        rr_.warm(base - 3.0 + 12.0 * right_load + 8.0 * throttle, 5.0, true, dt_);
+        // Tyres: the loaded outside tyres and the braking fronts and driving rears work hardest.
+        const double cornering_work = 0.7 * std::fabs(lateral_g);
+        const double front_work = cornering_work + 0.6 * braking_g;
+        const double rear_work = cornering_work + 0.3 * braking_g + 0.5 * driving_g + 4.0 * wheelspin_;
+        const double front_load = 1.0 + 0.25 * (braking_g - driving_g);
+        const double rear_load = 1.0 - 0.25 * (braking_g - driving_g);
+        const double outside_right = std::clamp(lateral_g / 1.5, -1.0, 1.0);
+        const auto run = [&](Tyre& tyre, double load, double work, double outside) {
+            tyre.run(track_temp_, wetness_, std::max(0.1, load) * work, outside, speed_, dt_);
+        };
+        run(fl_, front_load - 0.5 * lateral_g, front_work, -outside_right);
+        run(fr_, front_load + 0.5 * lateral_g, front_work, outside_right);
+        run(rl_, rear_load - 0.5 * lateral_g, rear_work, -outside_right);
+        run(rr_, rear_load + 0.5 * lateral_g, rear_work, outside_right);
 
+        // Suspension: the body sinks on its downforce, pitches and rolls a moment after the
+        // accelerations build, and the wheels follow the bumps and kerbs of the road (the rears
+        // a wheelbase after the fronts).
+        lag(body_long_g_, long_g, 0.12, dt_);
+        lag(body_lat_g_, lateral_g, 0.12, dt_);
         const double downforce = speed_ * speed_;
-        const double front_height = 0.050 - 0.0000040 * downforce + 0.004 * long_g;
-        const double rear_height = 0.066 - 0.0000030 * downforce - 0.003 * long_g;
-        const double bump = 0.0015 * std::sin(distance_ / 7.0) + noise(0.0004);
-        const double front_deflection = 0.025 + 0.0000030 * downforce - 0.006 * long_g + bump;
-        const double rear_deflection = 0.030 + 0.0000025 * downforce + 0.004 * long_g + bump;
-        const double roll = 0.005 * lateral_g;
+        const double length = track_.length();
+        const double front_static = 0.020;
+        const double rear_static = 0.026;
+        const double front_body = front_static + 0.0000033 * downforce - 0.0055 * body_long_g_;
+        const double rear_body = rear_static + 0.0000026 * downforce + 0.004 * body_long_g_;
+        const auto deflection = [&](double body, double at, double side) {
+            const bool inside = side * bend < 0;  // the left wheels (side -1) are inside a left bend
+            return body + 0.0045 * side * body_lat_g_ + road_bump(at, length, side) +
+                   (inside ? kerb_rise(bend, speed_, at) : 0.0) + jitter_.noise(0.00015);
+        };
+        const double fl_deflection = deflection(front_body, s, -1);
+        const double fr_deflection = deflection(front_body, s, 1);
+        const double rl_deflection = deflection(rear_body, s - wheelbase, -1);
+        const double rr_deflection = deflection(rear_body, s - wheelbase, 1);
+        const auto front_height = [&](double deflection) { return 0.048 - 0.9 * (deflection - front_static); };
+        const auto rear_height = [&](double deflection) { return 0.070 - 0.9 * (deflection - rear_static); };
 
-        const double rear_slip = exit_spin ? (traction_control ? 0.02 : 0.08) * throttle : 0.0;
-        const double front_lock = brake > 0.8 && !((now.aids1 & 0x0C) != 0) ? 0.04 : 0.0;
+        // Vertical acceleration: crests and dips at speed, and what the bumps pass on.
+        const double hill = bend_of([&](double at) { return track_.at(at).y; }, s, 10.0);
+        const double road = bend_of([&](double at) {
+            return 0.5 * (road_bump(at, length, -1) + road_bump(at, length, 1) + kerb_rise(bend, speed_, at));
+        }, s, 0.5);
+        const double vertical = downforce * (hill + 0.3 * road) + jitter_.noise(0.15);
+
+        // Wheel rotations: the inside wheels of a bend turn slower than the outside ones; the
+        // fronts slip a little under braking and lock when the brakes ask more than the tyres
+        // take (anti-lock brakes hold them near the limit); the rears slip a little under power
+        // and spin when the throttle asks too much.
+        const bool anti_lock = (now.aids1 & 0x0C) != 0;
+        const double front_slip = -0.02 * brake_pedal_ - (anti_lock ? std::min(0.04, front_lock_) : std::min(0.3, 2.0 * front_lock_));
+        const auto rotation = [&](double per_metre, double side, double slip) {
+            return static_cast<float>(path_speed * per_metre * (1.0 + side * half_track * bend) * (1.0 + slip));
+        };
+
         const double wear_rate = dt_ * (0.000012 + 0.000010 * std::fabs(lateral_g) + 0.000006 * std::fabs(long_g));
         wear_ -= wear_rate;
 
@@ -315,33 +608,34 @@ private:
             static_cast<float>(x),
             static_cast<float>(point.y),
             static_cast<float>(z),
-            static_cast<float>(long_accel_ + noise(0.15)),
-            static_cast<float>(lateral + noise(0.2)),
-            static_cast<float>(noise(0.6) + 2.0 * std::sin(distance_ / 23.0) * speed_ / top_speed),
-            static_cast<float>(0.022 * lateral_g + noise(0.002)),
+            static_cast<float>(long_accel_ + jitter_.noise(0.12)),
+            static_cast<float>(lateral + jitter_.noise(0.15)),
+            static_cast<float>(vertical),
+            // Chassis slip angle: grows with the lateral acceleration and as the rear steps out.
+            static_cast<float>(0.02 * lateral_g + 0.5 * wheelspin_ * std::clamp(bend / 0.005, -1.0, 1.0) + jitter_.noise(0.0015)),
             static_cast<float>(rpm),
-            static_cast<float>(throttle),
+            static_cast<float>(throttle_),
             static_cast<float>(unfiltered_throttle),
             static_cast<float>(brake),
-            static_cast<float>(steering),
-            static_cast<float>(steering * 1.03 + noise(0.01)),
-            static_cast<float>(clutch),
-            static_cast<float>(fl_.left), static_cast<float>(fl_.centre), static_cast<float>(fl_.right),
-            static_cast<float>(fr_.left), static_cast<float>(fr_.centre), static_cast<float>(fr_.right),
-            static_cast<float>(rl_.left), static_cast<float>(rl_.centre), static_cast<float>(rl_.right),
-            static_cast<float>(rr_.left), static_cast<float>(rr_.centre), static_cast<float>(rr_.right),
-            static_cast<float>(front_height - roll), static_cast<float>(front_height + roll),
-            static_cast<float>(rear_height - roll), static_cast<float>(rear_height + roll),
-            static_cast<float>(front_deflection + roll), static_cast<float>(front_deflection - roll),
-            static_cast<float>(rear_deflection + roll), static_cast<float>(rear_deflection - roll),
-            static_cast<float>(speed_ * 3.05 * (1.0 - front_lock)),
-            static_cast<float>(speed_ * 3.05 * (1.0 - front_lock)),
-            static_cast<float>(speed_ * 3.2 * (1.0 + rear_slip)),
-            static_cast<float>(speed_ * 3.2 * (1.0 + rear_slip * 0.8)),
+            static_cast<float>(steering_),
+            static_cast<float>(unfiltered_steering_),
+            static_cast<float>(clutch_pedal),
+            static_cast<float>(fl_.outer()), static_cast<float>(fl_.centre()), static_cast<float>(fl_.inner()),
+            static_cast<float>(fr_.inner()), static_cast<float>(fr_.centre()), static_cast<float>(fr_.outer()),
+            static_cast<float>(rl_.outer()), static_cast<float>(rl_.centre()), static_cast<float>(rl_.inner()),
+            static_cast<float>(rr_.inner()), static_cast<float>(rr_.centre()), static_cast<float>(rr_.outer()),
+            static_cast<float>(front_height(fl_deflection)), static_cast<float>(front_height(fr_deflection)),
+            static_cast<float>(rear_height(rl_deflection)), static_cast<float>(rear_height(rr_deflection)),
+            static_cast<float>(fl_deflection), static_cast<float>(fr_deflection),
+            static_cast<float>(rl_deflection), static_cast<float>(rr_deflection),
+            rotation(front_rotation, -1, front_slip),
+            rotation(front_rotation, 1, front_slip),
+            rotation(rear_rotation, -1, rear_slip),
+            rotation(rear_rotation, 1, rear_slip),
             4.0f,
             static_cast<float>(wear_), static_cast<float>(wear_ + 0.002),
             static_cast<float>(wear_ + 0.004), static_cast<float>(wear_ + 0.005),
-            static_cast<float>(gear_ * 16 + wheels_on),
+            static_cast<float>(gearbox_.gear() * 16 + wheels_on),
         };
         writer_.sample(values);
     }
@@ -351,22 +645,37 @@ private:
     DemoTrack track_;
     std::vector<SpeedProfile> profiles_;  // one per lap of the plan cycle
     double dt_;
+    Jitter jitter_;
 
     double time_ = 0;
     double previous_time_ = 0;
     double distance_;  // from the line at the start of the out-lap (lap 0)
     double previous_distance_ = 0;
+    double previous_x_ = 0;
+    double previous_z_ = 0;
     double speed_ = 0;
     double long_accel_ = 0;
-    int gear_ = 1;
-    double last_shift_ = -1;
     long sample_count_ = 0;
-    double wetness_ = 0;
-    double wear_ = 1.0;
-    TyreTemps fl_, fr_, rl_, rr_;
 
-    std::mt19937 random_{20020058};
-    std::uniform_real_distribution<double> uniform_{0.0, 1.0};
+    // The driver and how the car answers.
+    double throttle_pedal_ = 0;
+    double brake_pedal_ = 0;
+    double engine_throttle_ = 0;  // the pedal less what traction control takes
+    double throttle_ = 0;         // as the simulator records it
+    double drive_share_ = 0;      // of the rear tyres' traction
+    double wheelspin_ = 0;        // rear wheels, beyond the usual slip
+    double front_lock_ = 0;       // how far the brakes ask beyond what the tyres take, as a share
+    double steering_ = 0;
+    double unfiltered_steering_ = 0;
+    Wander corrections_;
+    Gearbox gearbox_;
+
+    double wetness_ = 0;
+    double track_temp_ = 303;
+    double wear_ = 1.0;
+    Tyre fl_, fr_, rl_, rr_;
+    double body_long_g_ = 0;  // the accelerations the body has pitched and rolled to
+    double body_lat_g_ = 0;
 };
 
 } // namespace

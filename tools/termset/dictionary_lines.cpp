@@ -2,23 +2,13 @@
 
 #include <algorithm>
 
+#include "tools/ascii_text.h"
+
 namespace termset {
 namespace {
 
 constexpr std::size_t key_column_width = 96;
 constexpr char end_of_file_mark = 26;  // Ctrl-Z, left by old editors
-
-bool is_blank_or_control(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-std::string upper_ascii(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-}
 
 std::string quoted(std::string_view text) {
     return '"' + std::string(text) + '"';
@@ -51,18 +41,13 @@ std::string join_lines(const Lines& lines) {
 }
 
 std::string_view line_key(std::string_view line) {
-    std::string_view key = line.substr(0, line.find('='));
-    while (!key.empty() && is_blank_or_control(key.front()))
-        key.remove_prefix(1);
-    while (!key.empty() && is_blank_or_control(key.back()))
-        key.remove_suffix(1);
-    return key;
+    return ascii_text::trim_blanks_and_controls(line.substr(0, line.find('=')));
 }
 
 int find_entry_line(const Lines& lines, std::string_view name) {
-    const std::string wanted = quoted(upper_ascii(name));
+    const std::string wanted = quoted(ascii_text::upper_ascii(name));
     for (std::size_t i = 0; i < lines.size(); ++i)
-        if (!lines[i].empty() && upper_ascii(line_key(lines[i])) == wanted)
+        if (!lines[i].empty() && ascii_text::upper_ascii(line_key(lines[i])) == wanted)
             return static_cast<int>(i);
     return -1;
 }

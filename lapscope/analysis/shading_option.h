@@ -8,7 +8,7 @@ namespace lapscope {
 
 // The "ZVALUE" option of a graph, "(channel,minimum,maximum)": the trace is shaded by a third
 // channel, from 40 % of its colour at the minimum to full colour at the maximum.
-struct ShadingSpec {
+struct ShadingOption {
     std::string channel;
     double minimum = 0;
     double maximum = 0;
@@ -18,6 +18,6 @@ struct ShadingSpec {
 // be cut into channel, minimum and maximum (fewer than two commas, a comma first, no ")" after
 // the second comma). The channel is the text from the second character to the first comma;
 // the numbers are read from the start of their texts, 0 where none is.
-std::optional<ShadingSpec> shading_spec(std::string_view options);
+std::optional<ShadingOption> shading_option(std::string_view options);
 
 } // namespace lapscope

@@ -1,4 +1,4 @@
-#include "lapscope/analysis/shading_spec.h"
+#include "lapscope/analysis/shading_option.h"
 
 #include "lapscope/data/description_text.h"
 #include "lapscope/data/text_basics.h"
@@ -19,7 +19,7 @@ double number_ignoring_blanks(std::string_view text)
 
 } // namespace
 
-std::optional<ShadingSpec> shading_spec(std::string_view options)
+std::optional<ShadingOption> shading_option(std::string_view options)
 {
     const std::string value = get_field_value(options, "ZVALUE");
     const std::size_t first_comma = value.find(',');
@@ -32,7 +32,7 @@ std::optional<ShadingSpec> shading_spec(std::string_view options)
     if (close == std::string::npos)
         return std::nullopt;
     const std::string_view text(value);
-    return ShadingSpec{
+    return ShadingOption{
         std::string(text.substr(1, first_comma - 1)),
         number_ignoring_blanks(text.substr(first_comma + 1, second_comma - first_comma - 1)),
         number_ignoring_blanks(text.substr(second_comma + 1, close - second_comma - 1)),

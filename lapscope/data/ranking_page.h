@@ -1,0 +1,18 @@
+#pragma once
+
+namespace lapscope {
+
+struct DataContext;
+
+// Settings-store place of the ranking user name (the driver id of the ranking pages).
+namespace ranking_user_setting {
+inline constexpr char section[] = "userinfo";
+inline constexpr char user_name[] = "email";
+} // namespace ranking_user_setting
+
+// Opens the world ranking's track table for the loaded track, with the saved ranking user
+// name as driver id, in the desktop's web browser; with no data loaded, the ranking's home
+// page. Does not wait and reports no failure.
+void open_ranking_page(DataContext& context);
+
+} // namespace lapscope

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDialog>
+
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+
+namespace lapscope {
+
+struct DialogHandover;
+class Translator;
+
+// The world ranking's login dialog `frmPasswordBox`: the hand-over's text, its user name and
+// its password (masked). YES copies both fields back into the hand-over exactly as typed and
+// sets the result true; NO and any other way out leave them and answer false.
+class LoginWindow : public QDialog {
+public:
+    LoginWindow(DialogHandover& handover, Translator& translator);
+
+private:
+    void answer(bool yes);
+
+    DialogHandover& handover_;
+    QLineEdit* email_ = nullptr;
+    QLineEdit* password_ = nullptr;
+};
+
+} // namespace lapscope
