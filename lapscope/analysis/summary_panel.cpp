@@ -94,7 +94,7 @@ std::string summary_heading(const TelemetryStore& store, int block)
 
 std::string summary_value_text(std::string_view expression, double value, double display_in_mph)
 {
-    if (channel_of(expression) == "velocity" && display_in_mph == 0)
+    if (shows_speed_in_kmh(channel_of(expression), display_in_mph))
         value *= stored_speed_to_kmh;
     return fixed_point_text(value, column_decimals(value));
 }

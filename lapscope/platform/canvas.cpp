@@ -471,6 +471,9 @@ void Canvas::mouseReleaseEvent(QMouseEvent* event)
 
 void Canvas::keyReleaseEvent(QKeyEvent* event)
 {
+    // A held key sends one release, as a picture box would see it, not one per repeat.
+    if (event->isAutoRepeat())
+        return;
     emit key_released(event->key());
 }
 

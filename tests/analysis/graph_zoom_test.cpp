@@ -6,17 +6,12 @@
 #include "lapscope/analysis/graph_frame.h"
 #include "lapscope/analysis/graph_renderer.h"
 #include "lapscope/analysis/graph_table.h"
-#include "lapscope/analysis/home.h"
 #include "lapscope/analysis/layout_loader.h"
-#include "lapscope/data/debug_log.h"
-#include "lapscope/data/telemetry_store.h"
 #include "lapscope/data/track_map.h"
-#include "lapscope/data/translator.h"
 #include "lapscope/platform/canvas.h"
 #include "lapscope/platform/key_codes.h"
 #include "support/hand_built_store.h"
-#include "support/memory_settings.h"
-#include "support/temp_folder.h"
+#include "support/home_fixture.h"
 
 namespace lapscope {
 namespace {
@@ -31,14 +26,8 @@ std::string graph_lines(const std::string& x, const std::string& y, const std::s
 // Graphs 0 and 1 over distance, 2 a track map, 3 an x-y graph of speed and throttle, 4 a
 // summary panel; one shown lap of 101 samples 10 m apart, x from -500 to 500 along z = 0.
 // After the layout load: distance -100..1100, map x -700..700 and z -200..200.
-class GraphZoomTest : public testing::Test {
+class GraphZoomTest : public HomeFixture {
 protected:
-    TempFolder folder;
-    TelemetryStore store;
-    Translator translator{folder.path()};
-    DebugLog log{folder.path()};
-    MemorySettings settings;
-    Home home{HomeServices{store, translator, log, settings, folder.path(), "Test"}};
     GraphTable table;
     ZoomWindow zoom;
     TrackMap track_map;
@@ -47,7 +36,7 @@ protected:
     GraphZoom graph_zoom{home, table, zoom, loader, renderer};
     std::string layout_file;
 
-    GraphZoomTest()
+    GraphZoomTest() : HomeFixture("Test")
     {
         home.resize(1600, 1000);
         store.reserve_store_space(20000);
@@ -62,7 +51,7 @@ protected:
         loader.draw_graph_frame = [this](int g) { renderer.draw_graph_frame(g); };
         home.hooks().load_layout = [this](const std::string& name) { loader.load_layout(name); };
         home.hooks().redraw_graphs = [this] { renderer.redraw_graphs(); };
-        layout_file = folder.write("layouts/zoom.lay",
+        layout_file = program_folder.write("layouts/zoom.lay",
                                    "zoom\r\ntest layout\r\n5\r\n" +
                                        graph_lines("distance", "velocity", "0,1000,0,200,#FALSE#", "0,0.5,0,0.5") +
                                        graph_lines("distance", "throttle", "0,1000,0,100,#FALSE#", "0.5,1,0,0.5") +
