@@ -14,7 +14,6 @@ namespace {
 
 constexpr int answer_button_twips = 495;
 const QColor background_colour(24, 24, 40);
-const QColor border_colour(192, 192, 0);
 
 QPixmap answer_picture(bool yes, int size)
 {
@@ -57,7 +56,7 @@ void add_dialog_frame(QDialog& dialog, int width_twips, int height_twips)
     dialog.setFixedSize(dialog_rect(0, 0, width_twips, height_twips).size());
     constexpr int inset = 120;
     make_shape(dialog, "Shape1", dialog_rect(inset, inset, width_twips - 2 * inset, height_twips - 2 * inset),
-               "border: 2px solid " + border_colour.name() + "; background: transparent;");
+               "border: 2px solid " + dialog_text_colour.name() + "; background: transparent;");
     // Lowered last, so the background lies under the inner border.
     make_shape(dialog, "BackgroundBox", dialog_rect(0, 0, width_twips, height_twips),
                "border: none; background: " + background_colour.name() + ";");

@@ -3,6 +3,7 @@
 // Pieces the program's own dialogs share: the frame shapes, the YES and NO picture buttons
 // and placement in twips.
 
+#include <QColor>
 #include <QRect>
 
 class QAbstractButton;
@@ -10,6 +11,9 @@ class QDialog;
 class QWidget;
 
 namespace lapscope {
+
+// The dialogs' text colour where nothing sets another; also their inner border.
+inline const QColor dialog_text_colour{192, 192, 0};
 
 // A control's place given in twips, as pixels.
 QRect dialog_rect(int left, int top, int width, int height);

@@ -32,7 +32,7 @@ QLabel* make_label(QWidget* parent, const char* name, QRect place, Qt::Alignment
     label->setAlignment(alignment);
     label->setTextFormat(Qt::PlainText);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(192, 192, 0));
+    palette.setColor(QPalette::WindowText, dialog_text_colour);
     label->setPalette(palette);
     return label;
 }

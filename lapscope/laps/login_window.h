@@ -2,8 +2,6 @@
 
 #include <QDialog>
 
-class QAbstractButton;
-class QLabel;
 class QLineEdit;
 
 namespace lapscope {

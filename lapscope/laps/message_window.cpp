@@ -63,7 +63,7 @@ MessageWindow::MessageWindow(DialogHandover& handover) : handover_(handover)
     no->setVisible(look.no);
     yes->setVisible(look.yes);
     QPalette palette = message->palette();
-    palette.setColor(QPalette::WindowText, look.colour.value_or(plain_colour));
+    palette.setColor(QPalette::WindowText, look.colour.value_or(dialog_text_colour));
     message->setPalette(palette);
     message->setText(to_qstring(handover_.text));
 }

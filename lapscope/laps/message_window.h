@@ -10,9 +10,6 @@ struct DialogHandover;
 // YES, NO or both. YES sets the result true and closes; any other way out leaves it false.
 class MessageWindow : public QDialog {
 public:
-    // The text's colour when the kind names none.
-    static inline const QColor plain_colour{192, 192, 0};
-
     explicit MessageWindow(DialogHandover& handover);
 
 private:

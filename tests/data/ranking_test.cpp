@@ -111,6 +111,7 @@ struct PathLap {
     int lap = 0;
     explicit PathLap(const std::vector<std::pair<float, float>>& xz)
     {
+        store.start_new_data_set("Marsden Park");
         Rows rows;
         float time = 1;
         for (auto [x, z] : xz)

@@ -112,7 +112,9 @@ TEST_F(Dialogs, LoginShowsTheDetailsAndReturnsWhatWasTyped)
         email->clear();
         password->clear();
         QTest::keyClicks(email, " ann@example.com ");
-        QTest::keyClicks(password, "s3cr\xC3\xA9t");
+        QTest::keyClicks(password, "s3cr");
+        password->insert(QString(QChar(0xE9)));  // é, Windows-1252 0xE9
+        QTest::keyClicks(password, "t");
         button(window, "BTN_YES")->click();
     });
     std::string user = "old user";

@@ -29,6 +29,7 @@ constexpr double wheelbase = 3.0;       // metres
 constexpr double half_track = 0.8;      // metres from the car's centre line to a wheel
 constexpr double steering_lock = 0.26;  // road-wheel angle at full lock, radians
 constexpr double understeer = 0.0022;   // more road-wheel angle per m/s^2 of lateral acceleration
+constexpr double straight_ahead = 0.004;  // steering that keeps the car straight against the road's camber
 // Top speed of each gear at the rev limit (index = gear).
 constexpr std::array<double, 7> gear_top_speed{0, 21, 33, 45, 56, 67, 82};
 constexpr double rev_limit = 8800;
@@ -128,17 +129,19 @@ private:
     std::mt19937 random_{20020058};
 };
 
-// Noise that wanders slowly: random steps smoothed over `seconds`, spread about like uniform
-// noise of `size` whatever the sample rate.
+// Noise that wanders slowly and smoothly: random steps smoothed twice over `seconds`, about
+// as large whatever the sample rate.
 class Wander {
 public:
     double next(Jitter& jitter, double size, double seconds, double dt)
     {
         const double share = dt / (seconds + dt);
-        return lag(value_, jitter.noise(size * std::sqrt((2.0 - share) / share)), seconds, dt);
+        lag(rough_, jitter.noise(size * std::sqrt((2.0 - share) / share)), seconds, dt);
+        return lag(value_, rough_, seconds, dt);
     }
 
 private:
+    double rough_ = 0;
     double value_ = 0;
 };
 
@@ -430,9 +433,9 @@ private:
     {
         const double ahead = bend_driven(lap_distance() + 0.12 * speed_);
         const double angle = wheelbase * ahead + understeer * speed_ * speed_ * ahead;
-        const double hands = angle / steering_lock + corrections_.next(jitter_, 0.01, 0.5, dt_) -
+        const double hands = angle / steering_lock + straight_ahead + corrections_.next(jitter_, 0.012, 0.3, dt_) -
                              1.5 * wheelspin_ * std::clamp(ahead / 0.005, -1.0, 1.0);
-        unfiltered_steering_ = std::clamp(hands + jitter_.noise(0.004), -1.0, 1.0);
+        unfiltered_steering_ = std::clamp(hands * (1.0 + jitter_.noise(0.03)) + jitter_.noise(0.0015), -1.0, 1.0);
         lag(steering_, unfiltered_steering_, 0.04, dt_);
     }
 
@@ -528,9 +531,10 @@ private:
         const double driving_g = std::max(0.0, long_g);
 
         // Controls as the simulator records them; the throttle it passes on is what traction
-        // control leaves of the pedal, smoothed a little.
+        // control leaves of the pedal, smoothed a little and never more than the pedal asks.
         const double unfiltered_throttle = pedal_reading(throttle_pedal_, 0.008);
         lag(throttle_, std::clamp(engine_throttle_ + 0.5 * (unfiltered_throttle - throttle_pedal_), 0.0, 1.0), 0.03, dt_);
+        throttle_ = std::min(throttle_, unfiltered_throttle);
         const double brake = pedal_reading(brake_pedal_, 0.01);
         const double clutch_pedal = clutch();
 
