@@ -11,6 +11,7 @@
 #include "lapscope/analysis/timing_window.h"
 #include "lapscope/data/ranking_page.h"
 #include "lapscope/data/telemetry_reader.h"
+#include "lapscope/laps/lap_browser.h"
 #include "lapscope/laps/lap_info.h"
 #include "lapscope/laps/lap_options.h"
 #include "lapscope/platform/qt_settings_store.h"
@@ -65,16 +66,21 @@ bool Program::start()
     home_->hooks().load_layout = [this](const std::string& name) { layout_loader_->load_layout(name); };
     home_->hooks().load_layout_groups = [this] { group_buttons_->load_layout_groups(); };
     // The lap pop-up belongs to the main window, which deletes it.
-    auto* lap_options = new LapOptions(home_.get());
-    timing_window_ = std::make_unique<TimingWindow>(*home_, LapWindows{*lap_options, [this] {
-        LapInfo lap_info(home_.get());
+    const LapWindowServices lap_services{home_->data_context(), track_map_, [this] { home_->redraw_all_data(); }, {}};
+    const auto show_lap_info = [this, lap_services] {
+        LapInfo lap_info(lap_services, home_.get());
         lap_info.exec();
-    }});
+    };
+    auto* lap_options = new LapOptions(lap_services, show_lap_info, home_.get());
+    timing_window_ = std::make_unique<TimingWindow>(*home_, LapWindows{*lap_options, show_lap_info});
     home_->hooks().refresh_timing_window = [this](bool recalc) { timing_window_->refresh_timing_window(recalc); };
     home_->hooks().open_ranking_page = [this] {
         DataContext context = home_->data_context();
         open_ranking_page(context);
     };
+    // The lap browser belongs to the main window; one object keeps its selection between openings.
+    auto* lap_browser = new LapBrowser(home_->data_context(), [this] { home_->redraw_all_data(); }, home_.get());
+    home_->hooks().show_lap_browser = [lap_browser] { lap_browser->show_modally(); };
     home_->start_up(command_line_);
     home_->show();
     return true;

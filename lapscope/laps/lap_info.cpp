@@ -1,11 +1,334 @@
 #include "lapscope/laps/lap_info.h"
 
+#include <string_view>
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+#include "lapscope/data/description_text.h"
+#include "lapscope/data/lap_time_text.h"
+#include "lapscope/data/main_window_link.h"
+#include "lapscope/data/offtrack_check.h"
+#include "lapscope/data/ranking_guid.h"
+#include "lapscope/data/ranking_page.h"
+#include "lapscope/data/setup_view.h"
+#include "lapscope/data/telemetry_store.h"
+#include "lapscope/data/text_basics.h"
+#include "lapscope/data/track_map.h"
+#include "lapscope/data/translator.h"
+#include "lapscope/platform/canvas.h"
+#include "lapscope/platform/text_codec.h"
+
 namespace lapscope {
 
-LapInfo::LapInfo(QWidget* owner) : QDialog(owner)
+namespace {
+
+struct DrivingAid {
+    std::string_view code;
+    const char* tool_tip;
+};
+
+constexpr std::array<DrivingAid, 18> driving_aids{{
+    {"ab1", "Anti Lock Brakes Low"},   {"ab2", "Anti Lock Brakes High"},   {"sh1", "Shifting Help On"},
+    {"bp1", "Brake Point Assist Low"}, {"bp2", "Brake Point Assist High"}, {"cl1", "Clutch Assist"},
+    {"in1", "Damage/Failures Off"},    {"op1", "Opposite Lock Low"},       {"op2", "Opposite Lock High"},
+    {"sc1", "Stability Control Low"},  {"sc2", "Stability Control High"},  {"sp1", "Spin Recovery Low"},
+    {"sp2", "Spin Recovery High"},     {"st1", "Steering Assist Low"},     {"st2", "Steering Assist High"},
+    {"tc1", "Traction Control Low"},   {"tc2", "Traction Control High"},   {"tw1", "Tyre Wear Off"},
+}};
+
+// Row captions by heading index, and the heading of each row from top to bottom.
+constexpr std::array<const char*, 10> captions{"Time",           "Vehicle",         "Driver", "Date",
+                                               "Intermediate 1", "Intermediate 2",  "Air temperature",
+                                               "Rain",           "Difficulty",      "Track temperature"};
+constexpr std::array<int, 10> heading_of_row{0, 2, 1, 3, 4, 5, 6, 9, 7, 8};
+
+// Layout in twips.
+constexpr int window_width = 4800;
+constexpr int window_height = 5100;
+constexpr int heading_left = 120;
+constexpr int heading_width = 1500;
+constexpr int value_left = 1680;
+constexpr int value_width = 2960;
+constexpr int first_row_top = 240;
+constexpr int row_step = 300;
+constexpr int row_height = 285;
+constexpr int aid_icon_size = 360;
+constexpr int aid_frame_rise = 30;
+constexpr int aid_frame_height = 420;
+constexpr int aid_frame_no_icons_width = 600;  // right edge beyond x0 before any icon
+constexpr int aid_frame_margin = 20;
+constexpr int verdict_top = 3480;
+constexpr int flag_size = 420;
+constexpr int status_top = 3900;
+constexpr int button_frame_top = 4200;
+constexpr int button_size = 495;
+
+// The verdict colours.
+constexpr Colour failed_fill = 0x00005A;        // RGB(90,0,0)
+constexpr Colour failed_text = 0x0000FF;        // RGB(255,0,0)
+constexpr Colour passed_fill = 0x5A0000;        // RGB(0,0,90)
+constexpr Colour passed_text = 0x00FF00;        // RGB(0,255,0)
+constexpr Colour reference_fill = 0x323232;     // RGB(50,50,50)
+constexpr Colour reference_text = 0x646464;     // RGB(100,100,100)
+constexpr Colour out_of_date_text = 0x0000FF;  // RGB(255,0,0)
+constexpr Colour green_flag_paint = 0x00C000;
+constexpr Colour red_flag_paint = 0x0000C0;
+constexpr Colour yellow_flag_paint = 0x00C0C0;
+
+// Laps read by an older program cannot be ranked; compared as text.
+constexpr std::string_view oldest_rankable_version = "2002.50";
+
+int to_pixels(int twips)
+{
+    return qRound(static_cast<double>(twips) / twips_per_pixel);
+}
+
+QRect from_twips(int left, int top, int width, int height)
+{
+    return {to_pixels(left), to_pixels(top), to_pixels(width), to_pixels(height)};
+}
+
+QString colour_name(Colour colour)
+{
+    return to_qcolor(colour).name();
+}
+
+} // namespace
+
+AidIconLayout lay_out_aid_icons(const std::string& aids, int x0, int icon_width)
+{
+    AidIconLayout layout;
+    const std::string lowered = lower_case(aids);
+    int x = x0;
+    int right = x0 + aid_frame_no_icons_width;
+    for (int index = 17; index >= 0; --index) {
+        if (lowered.find(driving_aids[static_cast<std::size_t>(index)].code) == std::string::npos)
+            continue;
+        layout.icons.emplace_back(index, x);
+        right = x + icon_width;
+        x += icon_width;
+    }
+    layout.none = aids.empty() || lowered == "[none]";
+    layout.frame_left = x0 - aid_frame_margin;
+    layout.frame_width = right - x0 + 2 * aid_frame_margin;
+    return layout;
+}
+
+LapInfo::LapInfo(LapWindowServices services, QWidget* owner) : QDialog(owner), services_(std::move(services))
 {
     setObjectName("LapInfo");
     setModal(true);
+    build_window();
+
+    Translator& translator = services_.context.translator;
+    export_to_ranking_->setToolTip(to_qstring(translator.translate("submit lap to world rankings")));
+    findChild<QPushButton*>("BTN_ranking_home")->setToolTip(to_qstring(translator.translate("view world rankings")));
+    for (std::size_t i = 0; i < headings_.size(); ++i)
+        headings_[i]->setText(to_qstring(translator.translate(captions[i])));
+    show_lap_info();
+}
+
+QLabel* LapInfo::add_label(const QString& name, QRect twips)
+{
+    auto* label = new QLabel(this);
+    label->setObjectName(name);
+    label->setGeometry(from_twips(twips.x(), twips.y(), twips.width(), twips.height()));
+    return label;
+}
+
+void LapInfo::build_window()
+{
+    setFixedSize(to_pixels(window_width), to_pixels(window_height));
+    background_box_ = new QFrame(this);
+    background_box_->setObjectName("BackgroundBox");
+    background_box_->setGeometry(from_twips(0, 0, window_width, button_frame_top));
+
+    const std::array<QLabel**, 10> values{&lap_time_,         &driver_, &vehicle_, &date_, &sector1_, &sector2_,
+                                          &air_temperature_,  &track_temperature_, &rain_, &aids_};
+    const std::array<const char*, 10> value_names{"trackname", "playername", "teamname", "DescLabel", "Sect1",
+                                                  "Sect2",     "ambtemp",    "tracktemp", "LBLRain", "LBLaids"};
+    for (std::size_t row = 0; row < values.size(); ++row) {
+        const int top = first_row_top + static_cast<int>(row) * row_step;
+        const int heading = heading_of_row[row];
+        headings_[static_cast<std::size_t>(heading)] =
+            add_label(QString("headings_%1").arg(heading), {heading_left, top, heading_width, row_height});
+        *values[row] = add_label(value_names[row], {value_left, top, value_width, row_height});
+    }
+
+    const int aids_top = aids_->geometry().top() * twips_per_pixel;
+    aid_frame_ = new QFrame(this);
+    aid_frame_->setObjectName("Shape1");
+    aid_frame_->setFrameShape(QFrame::Box);
+    aid_frame_->setGeometry(from_twips(value_left, aids_top - aid_frame_rise, aid_frame_no_icons_width, aid_frame_height));
+    for (std::size_t i = 0; i < aid_icons_.size(); ++i) {
+        QLabel* icon = add_label(QString("image_aids_%1").arg(i), {value_left, aids_top, aid_icon_size, aid_icon_size});
+        icon->setText(QString::fromLatin1(driving_aids[i].code.data(), 3).toUpper());
+        icon->setAlignment(Qt::AlignCenter);
+        icon->setFrameShape(QFrame::Panel);
+        icon->hide();
+        aid_icons_[i] = icon;
+    }
+
+    const auto add_flag = [this](const char* name, Colour paint) {
+        QLabel* flag = add_label(name, {heading_left, verdict_top, flag_size, flag_size});
+        flag->setStyleSheet(QString("background-color: %1;").arg(colour_name(paint)));
+        flag->hide();
+        return flag;
+    };
+    green_flag_ = add_flag("greenflag", green_flag_paint);
+    red_flag_ = add_flag("redflag", red_flag_paint);
+    yellow_flag_ = add_flag("yellowflag", yellow_flag_paint);
+    verdict_ = add_label("validcode", {value_left, verdict_top + 60, value_width, row_height});
+    upload_status_ = add_label("LBL_Upload_Status", {heading_left, status_top, window_width - 2 * heading_left, row_height});
+
+    button_frame_ = new QFrame(this);
+    button_frame_->setObjectName("ButtonFrame");
+    button_frame_->setGeometry(from_twips(0, button_frame_top, window_width, window_height - button_frame_top));
+    const auto add_button = [this](const char* name, int left, QStyle::StandardPixmap icon) {
+        auto* button = new QPushButton(button_frame_);
+        button->setObjectName(name);
+        button->setGeometry(from_twips(left, 200, button_size, button_size));
+        button->setIcon(style()->standardIcon(icon));
+        return button;
+    };
+    export_to_ranking_ = add_button("BTN_export_to_ranking", heading_left, QStyle::SP_ArrowUp);
+    QPushButton* ranking_home = add_button("BTN_ranking_home", heading_left + 600, QStyle::SP_DirHomeIcon);
+    QPushButton* exit = add_button("BTN_Exit", window_width - heading_left - button_size, QStyle::SP_DialogCloseButton);
+
+    connect(export_to_ranking_, &QPushButton::clicked, this, [this] {
+        if (services_.submit_to_ranking)
+            services_.submit_to_ranking();
+    });
+    connect(ranking_home, &QPushButton::clicked, this, [this] { open_ranking_page(services_.context); });
+    connect(exit, &QPushButton::clicked, this, [this] {
+        done(QDialog::Accepted);
+        services_.context.window.pump_messages();
+    });
+}
+
+void LapInfo::show_lap_info()
+{
+    DataContext& context = services_.context;
+    TelemetryStore& store = context.store;
+    MainWindowLink& window = context.window;
+    upload_status_->hide();
+
+    // A lap that is not in the store shows empty figures and fails every gate.
+    const int lap = store.current_lap;
+    const bool lap_exists = lap > 0 && lap <= store.block_count && store.block_type[lap] == block_lap;
+    const std::string no_text;
+    const std::string& lap_text = lap_exists ? store.block_desc[lap] : no_text;
+    const std::string& outing_text = lap_exists ? store.block_desc[store.block_parent[lap]] : no_text;
+    const auto lap_value = [&](std::string_view key) { return get_field_value(lap_text, key); };
+    const auto outing_value = [&](std::string_view key) { return get_field_value(outing_text, key); };
+
+    const std::string vehicle = outing_value("VEH");
+    const std::string version = outing_value("VERSION");
+    const std::string upload_allowed = lap_value("UPLOAD_ALLOWED");
+    lap_time_->setText(to_qstring(lap_value("LAPTIME")));
+    driver_->setText(to_qstring(outing_value("DRIVER")));
+    vehicle_->setText(to_qstring(" " + context.translator.translate(vehicle)));
+    date_->setText(to_qstring(format_lap_date(outing_value("DATE")) + "   (v" + version + ")"));
+    sector1_->setText(to_qstring(lap_value("SECTOR1")));
+    sector2_->setText(to_qstring(lap_value("SECTOR2")));
+    const std::string aids = lap_value("AIDS");
+    aids_->setText(to_qstring(aids));
+    air_temperature_->setText(to_qstring(lap_value("AIR_TEMP") + "\xB0" "C"));
+    track_temperature_->setText(to_qstring(lap_value("TRK_TEMP") + "\xB0" "C"));
+    rain_->setText(to_qstring(lap_value("RAIN") + " / " + lap_value("TRK_WET") + "%"));
+
+    bool upload = upload_allowed != "NO";
+    outline_colour_ = lap_exists ? static_cast<Colour>(store.block_extra[lap][1]) : 0;
+
+    const bool accepted = vehicle != "unknown" && outing_value("TER") != "unknown" && upload_allowed != "NO";
+    std::string offtrack = lap_value("OFFTRACK");
+    if (offtrack.empty() && lap_exists) {
+        verdict_->setText(to_qstring(context.translator.translate("Checking lap...")));
+        window.pump_messages();
+        update_offtrack_flag(context, services_.track_map, lap);
+        offtrack = get_field_value(store.block_desc[lap], "OFFTRACK");
+    }
+    window.pump_messages();
+    if (!accepted || offtrack != "PASS") {
+        set_verdict(failed_fill, failed_text, red_flag_, context.translator.translate("Checking failed."));
+        upload = false;
+    } else {
+        set_verdict(passed_fill, passed_text, green_flag_, context.translator.translate("Checking passed."));
+    }
+    if (lap_exists && store.reference_lap == lap)
+        set_verdict(reference_fill, reference_text, nullptr, "");
+    if (!services_.track_map.track_file_valid())
+        upload = false;
+    paint_frames();
+    place_aid_icons(aids);
+    window.pump_messages();
+
+    if (version < oldest_rankable_version) {
+        upload = false;
+        verdict_->setText("Lap out of date");
+        verdict_text_colour_ = out_of_date_text;
+        verdict_->setStyleSheet(QString("color: %1;").arg(colour_name(verdict_text_colour_)));
+    }
+    if (ranking_guid(outing_value("TRACK")) == zero_ranking_guid || ranking_guid(vehicle) == zero_ranking_guid)
+        upload = false;
+    // Nothing to submit with until the ranking submission is there.
+    export_to_ranking_->setVisible(upload && services_.submit_to_ranking);
+    window.pump_messages();
+}
+
+void LapInfo::set_verdict(Colour fill, Colour text_colour, QLabel* flag, const std::string& text)
+{
+    verdict_fill_ = fill;
+    verdict_text_colour_ = text_colour;
+    for (QLabel* shown : {green_flag_, red_flag_, yellow_flag_})
+        shown->setVisible(shown == flag);
+    verdict_->setText(to_qstring(text));
+    verdict_->setStyleSheet(QString("color: %1;").arg(colour_name(text_colour)));
+}
+
+void LapInfo::paint_frames()
+{
+    background_box_->setStyleSheet(QString("QFrame#BackgroundBox { border: 4px solid %1; background-color: %2; }")
+                                       .arg(colour_name(outline_colour_), colour_name(verdict_fill_)));
+    button_frame_->setStyleSheet(QString("QFrame#ButtonFrame { background-color: %1; }").arg(colour_name(verdict_fill_)));
+}
+
+void LapInfo::place_aid_icons(const std::string& aids)
+{
+    const int x0 = value_left;
+    const AidIconLayout layout = lay_out_aid_icons(aids, x0, aid_icon_size);
+    for (QLabel* icon : aid_icons_)
+        icon->hide();
+    const int top = aids_->y();
+    for (const auto& [index, left] : layout.icons) {
+        QLabel* icon = aid_icons_[static_cast<std::size_t>(index)];
+        icon->move(to_pixels(left), top);
+        icon->setToolTip(driving_aids[static_cast<std::size_t>(index)].tool_tip);
+        icon->show();
+    }
+    if (layout.none) {
+        aids_->setText("-");
+        aids_->show();
+        aid_frame_->hide();
+    } else {
+        aids_->hide();
+        const QRect frame = aid_frame_->geometry();
+        aid_frame_->setGeometry(to_pixels(layout.frame_left), frame.top(), to_pixels(layout.frame_width), frame.height());
+        aid_frame_->show();
+    }
+}
+
+void LapInfo::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_S && event->modifiers().testFlag(Qt::ControlModifier)) {
+        show_lap_setup(services_.context, services_.context.store.current_lap);
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace lapscope

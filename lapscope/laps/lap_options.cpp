@@ -1,9 +1,28 @@
 #include "lapscope/laps/lap_options.h"
 
+#include <string>
+#include <system_error>
+
 #include <QColor>
 #include <QFrame>
+#include <QPushButton>
+#include <QStyle>
 
+#include "lapscope/data/colour_helpers.h"
+#include "lapscope/data/delta_time.h"
+#include "lapscope/data/description_text.h"
+#include "lapscope/data/lap_file_format.h"
+#include "lapscope/data/lap_file_writer.h"
+#include "lapscope/data/lap_time_text.h"
+#include "lapscope/data/main_window_link.h"
+#include "lapscope/data/name_text.h"
+#include "lapscope/data/offtrack_check.h"
+#include "lapscope/data/reference_lookup.h"
+#include "lapscope/data/settings_store.h"
+#include "lapscope/data/telemetry_store.h"
+#include "lapscope/data/translator.h"
 #include "lapscope/platform/canvas.h"
+#include "lapscope/platform/text_codec.h"
 
 namespace lapscope {
 
@@ -14,10 +33,50 @@ constexpr QSize client_size{107, 86};
 constexpr QRect background_box_rect{0, 0, 105, 85};
 constexpr int background_box_outline = 4;
 
+// The six colour buttons: left, first top, step and size in twips, and their fixed paint.
+constexpr int colour_button_left = 120;
+constexpr int colour_button_top = 120;
+constexpr int colour_button_step = 180;
+constexpr QSize colour_button_size{255, 195};
+constexpr std::array<Colour, 6> colour_button_paint{0x0000C0, 0x00C000, 0xC00000, 0x00C0C0, 0xC000C0, 0xC0C000};
+
+// Pumping that lets "Lap saved" stay readable for a moment.
+constexpr int lap_saved_pause_pumps = 1000;
+
+QRect from_twips(QRect twips)
+{
+    return {twips.x() / twips_per_pixel, twips.y() / twips_per_pixel, twips.width() / twips_per_pixel,
+            twips.height() / twips_per_pixel};
+}
+
+// One file name part: no path separator and no "..", so the name stays in its folder.
+std::string file_name_part(std::string text)
+{
+    std::erase_if(text, [](char c) { return c == '/' || c == '\\'; });
+    for (std::size_t dots = text.find(".."); dots != std::string::npos; dots = text.find(".."))
+        text.erase(dots, 1);
+    return text;
+}
+
+void create_folder_of(const std::filesystem::path& file)
+{
+    std::error_code ignored;  // a folder that cannot be made is reported by the save itself
+    std::filesystem::create_directories(file.parent_path(), ignored);
+}
+
 } // namespace
 
-LapOptions::LapOptions(QWidget* owner)
+std::filesystem::path saved_lap_path(const std::filesystem::path& program_folder, std::string_view track,
+                                     std::string_view driver, double lap_time)
+{
+    const std::string name = make_name_key(track) + "_" + make_name_key(driver) + "_" + format_lap_time(lap_time);
+    return program_folder / "Laps" / (file_name_part(name) + ".lap");
+}
+
+LapOptions::LapOptions(LapWindowServices services, std::function<void()> show_lap_info, QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
+    , services_(std::move(services))
+    , show_lap_info_(std::move(show_lap_info))
 {
     setObjectName("LapOptions");
     // Shown under the pointer: it must not take the focus from the main window.
@@ -27,6 +86,41 @@ LapOptions::LapOptions(QWidget* owner)
     background_box_->setObjectName("BackgroundBox");
     background_box_->setGeometry(background_box_rect);
     set_background_colour(background_colour_);
+
+    connect(add_action_button("BTN_Lap_Info", {420, 120, 495, 495}, QStyle::SP_FileDialogInfoView, "statistics"),
+            &QPushButton::clicked, this, &LapOptions::show_statistics);
+    connect(add_action_button("BTN_Export_to_file", {960, 120, 495, 495}, QStyle::SP_DialogSaveButton, "save lap"),
+            &QPushButton::clicked, this, &LapOptions::save_lap);
+    connect(add_action_button("BTN_LapCheckCorners", {420, 660, 495, 495}, QStyle::SP_DialogApplyButton, "check lap"),
+            &QPushButton::clicked, this, &LapOptions::check_lap);
+    connect(add_action_button("BTN_LapSetRef", {960, 660, 495, 495}, QStyle::SP_FileDialogStart,
+                              "set as reference lap"),
+            &QPushButton::clicked, this, &LapOptions::set_as_reference_lap);
+    add_colour_buttons();
+}
+
+QPushButton* LapOptions::add_action_button(const char* name, QRect twips, int icon, const char* tool_tip)
+{
+    auto* button = new QPushButton(this);
+    button->setObjectName(name);
+    button->setGeometry(from_twips(twips));
+    button->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(icon)));
+    button->setToolTip(to_qstring(services_.context.translator.translate(tool_tip)));
+    return button;
+}
+
+void LapOptions::add_colour_buttons()
+{
+    for (int slot = 1; slot <= 6; ++slot) {
+        auto* button = new QPushButton(this);
+        button->setObjectName(QString("LapOptionsColour_%1").arg(slot));
+        button->setFlat(true);
+        button->setGeometry(from_twips({QPoint(colour_button_left, colour_button_top + (slot - 1) * colour_button_step),
+                                        colour_button_size}));
+        button->setStyleSheet(QString("QPushButton { background-color: %1; border: none; }")
+                                  .arg(to_qcolor(colour_button_paint[static_cast<std::size_t>(slot - 1)]).name()));
+        connect(button, &QPushButton::clicked, this, [this, slot] { choose_colour(slot); });
+    }
 }
 
 void LapOptions::set_background_colour(Colour colour)
@@ -35,6 +129,94 @@ void LapOptions::set_background_colour(Colour colour)
     background_box_->setStyleSheet(QString("QFrame#BackgroundBox { border: %1px solid %2; }")
                                        .arg(background_box_outline)
                                        .arg(to_qcolor(colour).name()));
+}
+
+bool LapOptions::lap_is_valid() const
+{
+    const TelemetryStore& store = services_.context.store;
+    return store.current_lap > 0 && store.current_lap <= store.block_count && store.block_type[store.current_lap] == block_lap;
+}
+
+void LapOptions::show_statistics()
+{
+    hide();
+    if (show_lap_info_)
+        show_lap_info_();
+    services_.redraw_all_data();
+}
+
+void LapOptions::save_lap()
+{
+    DataContext& context = services_.context;
+    MainWindowLink& window = context.window;
+    TelemetryStore& store = context.store;
+    window.set_busy_pointer(true);
+    hide();
+    services_.redraw_all_data();
+    if (lap_is_valid()) {
+        window.show_progress(true);
+        window.progress_box().clear();
+        window.set_progress_caption(context.translator.translate("Saving lap..."));
+        window.pump_messages();
+
+        const int lap = store.current_lap;
+        const int outing = store.block_parent[lap];
+        const std::string& outing_text = store.block_desc[outing];
+        const int lap_number = static_cast<int>(store.at(lap, 0));
+        const auto path = saved_lap_path(context.program_folder, get_field_value(outing_text, "TRACK"),
+                                         get_field_value(outing_text, "DRIVER"), store.get_lap_time(outing, lap_number));
+        context.settings.save("Filepaths", "LAST_LAP", path.string());
+        create_folder_of(path);
+        // A lap that could not be saved has been reported by the save; it is not "saved".
+        if (save_lap_file(context, path, lap, lap_file::all_detail)) {
+            window.set_progress_caption(context.translator.translate("Lap saved"));
+            window.pump_messages();
+            for (int i = 0; i < lap_saved_pause_pumps; ++i)
+                window.pump_messages();
+        }
+        window.show_progress(false);
+        window.progress_box().clear();
+    }
+    window.set_busy_pointer(false);
+}
+
+void LapOptions::check_lap()
+{
+    if (!lap_is_valid())
+        return;
+    DataContext& context = services_.context;
+    context.window.set_busy_pointer(true);
+    update_offtrack_flag(context, services_.track_map, context.store.current_lap);
+    context.window.set_busy_pointer(false);
+}
+
+void LapOptions::set_as_reference_lap()
+{
+    if (!lap_is_valid())
+        return;
+    DataContext& context = services_.context;
+    const int lap = context.store.current_lap;
+    context.window.set_busy_pointer(true);
+    calculate_delta_times(context, lap, 0);
+    hide();
+    services_.redraw_all_data();
+    context.window.set_busy_pointer(false);
+
+    const auto path = reference_lap_path(context.program_folder, make_name_key(context.store.current_track));
+    create_folder_of(path);
+    save_lap_file(context, path, lap, lap_file::all_detail);
+}
+
+void LapOptions::choose_colour(int slot)
+{
+    const std::optional<Colour> colour = lap_slot_colour(slot);
+    TelemetryStore& store = services_.context.store;
+    if (!colour || store.current_lap < 1 || store.current_lap > store.block_count)
+        return;
+    store.block_extra[store.current_lap][1] = *colour;
+    store.block_extra[store.current_lap][0] = 1;
+    set_background_colour(*colour);
+    services_.redraw_all_data();
 }
 
 } // namespace lapscope

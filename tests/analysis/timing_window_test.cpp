@@ -9,6 +9,7 @@
 #include "lapscope/data/lap_time_text.h"
 #include "lapscope/data/telemetry_reader.h"
 #include "lapscope/data/telemetry_store.h"
+#include "lapscope/data/track_map.h"
 #include "lapscope/laps/lap_options.h"
 #include "lapscope/platform/canvas.h"
 #include "lapscope/platform/text_codec.h"
@@ -29,7 +30,8 @@ double centre_x(const RegionRect& rect)
 
 class TimingWindowTest : public HomeFixture {
 protected:
-    LapOptions lap_options{&home};
+    TrackMap track_map;
+    LapOptions lap_options{LapWindowServices{home.data_context(), track_map, [] {}, {}}, {}, &home};
     std::vector<int> lap_info_shown_for;  // current_lap at each showing of LapInfo
     int graph_redraws = 0;
     TimingWindow timing{home, LapWindows{lap_options, [this] { lap_info_shown_for.push_back(store.current_lap); }}};

@@ -1,0 +1,371 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "lapscope/data/lap_file_format.h"
+#include "lapscope/data/lap_file_writer.h"
+#include "lapscope/laps/lap_browser.h"
+#include "lapscope/platform/canvas.h"
+#include "lapscope/platform/text_codec.h"
+#include "support/hand_built_store.h"
+#include "support/test_data_context.h"
+
+namespace lapscope {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct LapFacts {
+    std::string file;
+    std::string track_file;
+    std::string driver;
+    std::string car;
+    std::string lap_time;  // empty: the lap text has no LAPTIME
+    std::string date = "13-12-2003 16:20";
+};
+
+// Writes lap files the way the lap pop-up saves them, from one hand-built outing.
+class LapFileMaker {
+public:
+    LapFileMaker()
+    {
+        TelemetryStore& store = data_.store;
+        store.start_new_data_set("Marsden Park");
+        Rows rows;
+        for (int r = 1; r <= 160; ++r) {
+            const float t = r * 0.25f;
+            rows.push_back({t, 10 * t, 30.0f + r % 7, (r % 10) / 10.0f});
+        }
+        outing_ = add_outing(store, {"time", "distance", "velocity", "throttle"}, rows);
+        lap_ = add_lap(store, outing_, 10, 30, 7);
+        store.at(lap_, 3) = 7.25f;
+        store.at(lap_, 4) = 14.5f;
+        store.block_extra[lap_] = {0, 12345, 2, 3, 4, 5, 6};
+    }
+
+    void write(const fs::path& folder, const LapFacts& lap)
+    {
+        TelemetryStore& store = data_.store;
+        store.block_desc[outing_] = "DRIVER=" + lap.driver + " TRACK=" + lap.track_file + " DATE=" + lap.date +
+                                    " VEH=" + lap.car + " TYRE=soft VERSION=2002.58 NTID=1 DSID=2";
+        store.block_desc[lap_] = (lap.lap_time.empty() ? "" : "LAPTIME=" + lap.lap_time + " ") +
+                                 "SECTOR1=0.07.250 SECTOR2=0.14.500";
+        fs::create_directories(folder);
+        ASSERT_TRUE(save_lap_file(data_.context, folder / lap.file, lap_, lap_file::all_detail));
+    }
+
+private:
+    TestDataContext data_;
+    int outing_ = 0;
+    int lap_ = 0;
+};
+
+struct LapBrowserTest : testing::Test {
+    TestDataContext data;
+    LapFileMaker maker;
+    int redraws = 0;
+    LapBrowser browser{data.context, [this] { ++redraws; }};
+
+    fs::path laps() const { return data.program_folder.path() / "Laps"; }
+
+    void write_laps(const std::vector<LapFacts>& facts)
+    {
+        for (const LapFacts& lap : facts)
+            maker.write(laps(), lap);
+    }
+
+    template <typename T>
+    T* control(const char* name)
+    {
+        auto* found = browser.findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    Canvas* laplist() { return control<Canvas>("laplist"); }
+    QComboBox* filter(int k) { return control<QComboBox>(("FilterCombo_" + std::to_string(k)).c_str()); }
+
+    std::vector<std::string> filter_items(int k)
+    {
+        std::vector<std::string> items;
+        for (int i = 0; i < filter(k)->count(); ++i)
+            items.push_back(to_cp1252(filter(k)->itemText(i)));
+        return items;
+    }
+
+    // The rows' column `column`, in table order.
+    std::vector<std::string> column(int column)
+    {
+        std::vector<std::string> values;
+        for (int r = 1; r <= browser.table().lap_count(); ++r)
+            values.push_back(browser.table().row(r)[static_cast<std::size_t>(column)]);
+        return values;
+    }
+
+    std::vector<int> centres()
+    {
+        std::vector<int> values;
+        for (int r = 1; r <= browser.table().lap_count(); ++r)
+            values.push_back(browser.row_centre(r));
+        return values;
+    }
+
+    // A mouse move to the row's height, then a click, as the user selects a row.
+    void click_list_at(double y_twips)
+    {
+        const QPointF at = laplist()->to_pixels(100, y_twips);
+        QMouseEvent move(QEvent::MouseMove, at, laplist()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(laplist(), &move);
+        QTest::mouseClick(laplist(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
+    }
+
+    void double_click_list()
+    {
+        const QPointF at(5, 5);
+        QMouseEvent press(QEvent::MouseButtonDblClick, at, laplist()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(laplist(), &press);
+        QTest::mouseRelease(laplist(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
+    }
+
+    // Answers the program's message box and keeps the question.
+    void answer_questions(bool yes)
+    {
+        browser.dialog_boxes().set_show_hook([this, yes](QDialog& box) {
+            questions.push_back(to_cp1252(box.findChild<QLabel*>("LBL_message")->text()));
+            box.findChild<QAbstractButton*>(yes ? "BTN_YES" : "BTN_NO")->click();
+        });
+    }
+    std::vector<std::string> questions;
+};
+
+const std::vector<LapFacts> three_laps{
+    {"a.lap", "Marsden Park.gdb", "Robin Hale", "Demo Car", "1.21.500", "13-12-2003 16:20"},
+    {"b.lap", "Marsden Park.gdb", "Ann Lee", "Other Car", "1.19.250", "14-12-2003 10:00"},
+    {"c.lap", "greatbritain.gdb", "Robin Hale", "Demo Car", "1.30.000", "13-12-2003 17:05"},
+};
+
+TEST_F(LapBrowserTest, ListsLapsByCircuitThenTimeAndPresetsTheCurrentCircuit)
+{
+    write_laps(three_laps);
+    maker.write(laps(), {"no_time.lap", "Marsden Park.gdb", "Nobody", "Demo Car", ""});
+    fs::copy_file(laps() / "a.lap", laps() / "a.txt");  // not a lap file by name
+    data.store.current_track = "Marsden Park";
+
+    browser.load_window();
+
+    EXPECT_EQ(browser.objectName(), "LapBrowser");
+    ASSERT_EQ(browser.table().lap_count(), 3);
+    EXPECT_EQ(column(lap_time_column), (std::vector<std::string>{"1.30.000", "1.19.250", "1.21.500"}));
+    EXPECT_EQ(browser.table().row(2),
+              (LapRow{(laps() / "b.lap").string(), "1.19.250", "Marsden Park", "Ann Lee", "Other Car", "14-12-2003 10:00"}));
+    EXPECT_EQ(column(circuit_column)[0], "Great Britain");
+
+    // Filter entries follow the table's order; dates lose their time; the lap-time filter stays hidden.
+    EXPECT_EQ(filter_items(2), (std::vector<std::string>{"(Circuit)", "Great Britain", "Marsden Park"}));
+    EXPECT_EQ(filter_items(3), (std::vector<std::string>{"(Driver)", "Robin Hale", "Ann Lee"}));
+    EXPECT_EQ(filter_items(5), (std::vector<std::string>{"(Date)", "13-12-2003", "14-12-2003"}));
+    EXPECT_TRUE(filter(1)->isHidden());
+    EXPECT_EQ(filter(1)->currentIndex(), 0);
+
+    // The loaded data's circuit is preselected and hides the other circuit.
+    EXPECT_EQ(filter(2)->currentIndex(), 2);
+    EXPECT_EQ(centres(), (std::vector<int>{LapBrowser::filtered_out, 100, 300}));
+    EXPECT_EQ(control<QScrollBar>("VScroll1")->maximum(), 1);
+
+    control<QAbstractButton>("Command5")->click();
+    EXPECT_EQ(filter(2)->currentIndex(), 0);
+    EXPECT_EQ(centres(), (std::vector<int>{100, 300, 500}));
+
+    filter(3)->setCurrentIndex(2);  // Ann Lee
+    EXPECT_EQ(centres(), (std::vector<int>{LapBrowser::filtered_out, 100, LapBrowser::filtered_out}));
+}
+
+TEST_F(LapBrowserTest, OpensModallyAndClosesWithARedraw)
+{
+    write_laps({three_laps[0]});
+    bool was_modal = false;
+    QTimer::singleShot(0, &browser, [&] {
+        was_modal = browser.isVisible() && browser.isModal();
+        control<QAbstractButton>("BTN_Exit")->click();
+    });
+    browser.show_modally();
+    EXPECT_TRUE(was_modal);
+    EXPECT_EQ(browser.table().lap_count(), 1);
+    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(data.store.block_count, 0);
+}
+
+TEST_F(LapBrowserTest, EmptyOrMissingFolderGivesAnEmptyList)
+{
+    browser.load_window();  // the folder is made when missing
+    EXPECT_TRUE(fs::is_directory(laps()));
+    EXPECT_EQ(browser.table().lap_count(), 0);
+    EXPECT_EQ(control<QScrollBar>("VScroll1")->maximum(), 1);
+    for (int k = 2; k <= 5; ++k)
+        EXPECT_EQ(filter(k)->count(), 1);
+
+    // A file whose header cannot be read is left out without a message; the laps beside it list.
+    std::ofstream(laps() / "empty.lap").close();
+    browser.load_window();
+    EXPECT_EQ(browser.table().lap_count(), 0);
+    EXPECT_TRUE(data.window.messages.empty());
+    write_laps(three_laps);
+    browser.load_window();
+    EXPECT_EQ(browser.table().lap_count(), 3);
+}
+
+TEST_F(LapBrowserTest, ListHoldsAtMostAThousandLapsAndScrollsOverTheShownRows)
+{
+    write_laps({three_laps[0]});
+    for (int i = 0; i < 1000; ++i)
+        fs::copy_file(laps() / "a.lap", laps() / ("copy" + std::to_string(i) + ".lap"));
+
+    browser.load_window();
+
+    EXPECT_EQ(browser.table().lap_count(), LapTable::max_laps);
+    const int inner_height = static_cast<int>(laplist()->scale_height());
+    EXPECT_EQ(inner_height, 5715);
+    EXPECT_EQ(control<QScrollBar>("VScroll1")->maximum(), 1001 * 200 - inner_height);
+}
+
+TEST_F(LapBrowserTest, LongValuesAreShownCutButTheirFilterSelectsThem)
+{
+    const std::string long_driver = "Maximilian Alexander von Hohenberg-Rieden";  // 41 characters
+    write_laps({{"a.lap", "Marsden Park.gdb", long_driver, "Demo Car", "1.21.500"},
+                {"b.lap", "Marsden Park.gdb", "Ann Lee", "Demo Car", "1.22.000"}});
+    browser.load_window();
+
+    EXPECT_EQ(shown_text(browser.table().row(1), driver_column), long_driver.substr(0, 35));
+    EXPECT_EQ(filter_items(3)[1], long_driver);
+    filter(3)->setCurrentIndex(1);
+    EXPECT_EQ(centres(), (std::vector<int>{100, LapBrowser::filtered_out}));
+}
+
+TEST_F(LapBrowserTest, TimeHeadSortsAscendingThenDescendingKeepingEqualTimesInOrder)
+{
+    write_laps({{"a.lap", "Marsden Park.gdb", "A", "Car", "1.20.000"},
+                {"b.lap", "Marsden Park.gdb", "B", "Car", "1.19.000"},
+                {"c.lap", "Marsden Park.gdb", "C", "Car", "1.20.000"}});
+    browser.load_window();
+    const std::vector<std::string> loaded = column(driver_column);
+    ASSERT_EQ(loaded[0], "B");
+    auto* time_head = control<QLabel>("Label1_1");
+    EXPECT_EQ(to_cp1252(time_head->text()), "Time");
+
+    QTest::mouseClick(time_head, Qt::LeftButton);
+    EXPECT_EQ(column(driver_column), loaded);
+    QTest::mouseClick(time_head, Qt::LeftButton);
+    EXPECT_EQ(column(driver_column), (std::vector<std::string>{loaded[1], loaded[2], "B"}));
+    EXPECT_TRUE(browser.table().sort_descending());
+}
+
+TEST_F(LapBrowserTest, DoubleClickLoadsTheSelectedLapWithItsReferenceLap)
+{
+    write_laps(three_laps);
+    maker.write(data.program_folder.path() / "Reference", {"Reference_marsdenpark.lap", "Marsden Park.gdb", "Ref", "Car", "1.18.000"});
+    browser.load_window();
+
+    double_click_list();  // nothing selected: nothing happens
+    EXPECT_EQ(data.store.block_count, 0);
+    EXPECT_FALSE(data.store.busy);
+    EXPECT_EQ(redraws, 0);
+
+    click_list_at(300);  // row 2, Marsden Park 1.19.250
+    ASSERT_EQ(browser.selected_row(), 2);
+    click_list_at(500 + 1000);  // not nearer than 1000 twips to any row: the selection stays
+    EXPECT_EQ(browser.selected_row(), 2);
+
+    double_click_list();
+
+    EXPECT_TRUE(data.window.messages.empty());
+    EXPECT_EQ(data.settings.get("Filepaths", "LAST_LAP"), (laps() / "b.lap").string());
+    EXPECT_EQ(data.store.block_type[1], block_lap);
+    EXPECT_EQ(data.store.current_track, "Marsden Park");
+    EXPECT_NE(data.store.reference_lap, 0);
+    EXPECT_EQ(data.store.reference_track, "marsdenpark");
+    const auto delta_series = std::count(data.store.block_type.begin(), data.store.block_type.end(), block_delta_series);
+    EXPECT_GE(delta_series, 1);
+    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(data.window.timing_refreshes, std::vector<bool>{true});
+    ASSERT_GE(data.window.progress_captions.size(), 2U);
+    EXPECT_EQ(data.window.progress_captions[0], "Loading Lap...");
+    EXPECT_EQ(data.window.progress_captions[1], "Calculating...");
+    EXPECT_FALSE(data.window.progress_visible);
+    EXPECT_FALSE(data.window.busy);
+    EXPECT_FALSE(data.store.busy);
+    EXPECT_EQ(browser.selected_row(), 0);  // the release after the double-click selects nothing
+
+    // While a load runs, clicks and double-clicks are ignored.
+    data.store.busy = true;
+    click_list_at(100);
+    EXPECT_EQ(browser.selected_row(), 0);
+    data.store.busy = false;
+}
+
+TEST_F(LapBrowserTest, RefusedLapLeavesTheStoreAsItWasAndStillRedraws)
+{
+    write_laps({three_laps[0]});
+    {
+        std::fstream file(laps() / "a.lap", std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(-20, std::ios::end);
+        file.put('\x7F');  // a row value: the header still lists, the checksum fails
+    }
+    browser.load_window();
+    ASSERT_EQ(browser.table().lap_count(), 1);
+    click_list_at(100);
+    ASSERT_EQ(browser.selected_row(), 1);
+
+    control<QAbstractButton>("BTN_LoadLap")->click();
+
+    EXPECT_FALSE(data.window.messages.empty());
+    EXPECT_EQ(data.store.block_count, 0);
+    EXPECT_EQ(data.store.tape_used, 0);
+    EXPECT_EQ(redraws, 2);  // after the load, and as the window closes
+    EXPECT_EQ(data.window.timing_refreshes, std::vector<bool>{true});
+    EXPECT_FALSE(data.store.busy);
+    EXPECT_FALSE(browser.isVisible());
+}
+
+TEST_F(LapBrowserTest, DeleteAsksAndRemovesOnlyOnYes)
+{
+    write_laps(three_laps);
+    browser.load_window();
+    click_list_at(300);  // row 2: b.lap
+    auto* erase = control<QAbstractButton>("EraseLap");
+
+    answer_questions(false);
+    erase->click();
+    ASSERT_EQ(questions, std::vector<std::string>{"1.19.250 - Marsden Park - Ann Lee\r\n\r\ndelete ?"});
+    EXPECT_TRUE(fs::exists(laps() / "b.lap"));
+    EXPECT_EQ(browser.table().lap_count(), 3);
+
+    answer_questions(true);
+    erase->click();
+    EXPECT_FALSE(fs::exists(laps() / "b.lap"));
+    EXPECT_EQ(column(lap_time_column), (std::vector<std::string>{"1.30.000", "1.21.500"}));
+    EXPECT_EQ(browser.selected_row(), 2);  // now marks the next lap
+
+    erase->click();  // the last row
+    EXPECT_FALSE(fs::exists(laps() / "a.lap"));
+    EXPECT_EQ(browser.table().lap_count(), 1);
+
+    questions.clear();
+    erase->click();  // the selection lies past the last row: nothing to ask
+    EXPECT_TRUE(questions.empty());
+    EXPECT_TRUE(fs::exists(laps() / "c.lap"));
+}
+
+} // namespace
+} // namespace lapscope
