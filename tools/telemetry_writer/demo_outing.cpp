@@ -35,12 +35,18 @@ constexpr std::array<double, 7> gear_top_speed{0, 21, 33, 45, 56, 67, 82};
 constexpr double rev_limit = 8800;
 constexpr double idle_rpm = 1800;
 constexpr double shift_time = 0.18;  // seconds from one gear change to the next
+// Suspension deflections and ride heights standing still, metres.
+constexpr double front_static_deflection = 0.020;
+constexpr double rear_static_deflection = 0.026;
+constexpr double front_ride_height = 0.048;
+constexpr double rear_ride_height = 0.070;
+constexpr double wet_grip_loss = 0.15;  // share of the grip a soaked track takes that the driver's plan does not allow for
 // Wheel rotation per metre travelled when rolling freely, front and rear: the loaded tyres
 // roll a little smaller than the analysis assumes, which its wheelspin offsets allow for.
 constexpr double front_rotation = 3.05 * 1.04;
 constexpr double rear_rotation = 3.2 * 1.06;
 
-// The channels in the simulator's spelling; the order matters to samples() below.
+// The channels in the simulator's spelling; the order matters to write_sample() below.
 const std::vector<std::string> channel_names{
     "Elapsed Time (s)", "Pos X (m)", "Pos Y (m)", "Pos Z (m)",
     "Long Accel (m/s^2)", "Lat Accel (m/s^2)", "Vert Accel (m/s^2)", "Yaw (rad)",
@@ -382,7 +388,8 @@ private:
         // Drive: what the throttle asks, up to what the rear tyres put down. Traction control
         // cuts the engine back to that; without it the rear wheels spin up.
         const double asked = throttle_pedal_ * (power_acceleration(speed_, now.pace) + drag(speed_));
-        const double grip = traction(speed_, now.pace, cornering) * (1.0 - 0.15 * wetness_);
+        const double wet = 1.0 - wet_grip_loss * wetness_;
+        const double grip = traction(speed_, now.pace, cornering) * wet;
         const double drive = std::min(asked, grip);
         const bool traction_control = (now.aids1 & 0x03) != 0;
         engine_throttle_ = traction_control && asked > drive ? throttle_pedal_ * drive / asked : throttle_pedal_;
@@ -390,7 +397,7 @@ private:
         drive_share_ = drive / grip;
 
         // Braking: what the pedal asks, up to what the tyres take; beyond that the fronts lock.
-        const double tyre_braking = braking_grip(speed_, now.pace);
+        const double tyre_braking = braking_grip(speed_, now.pace) * wet;
         const double braking = brake_pedal_ * full_brakes;
         front_lock_ = std::max(0.0, braking - tyre_braking) / tyre_braking;
 
@@ -410,9 +417,10 @@ private:
     // throttle over most of a second.
     void work_pedals(double pace)
     {
+        constexpr double step = 1.0;  // metres on to the next speed looked at
         const double here = target_speed(lap_distance());
-        const double ahead = target_speed(lap_distance() + 1.0);
-        const double wanted = here < 0.5 ? -3.0 : 0.5 * (ahead * ahead - here * here) + 3.0 * (here - speed_);
+        const double next = target_speed(lap_distance() + step);
+        const double wanted = here < 0.5 ? -3.0 : (next * next - here * here) / (2 * step) + 3.0 * (here - speed_);
         const double resistance = drag(speed_);
         double throttle = 0;
         double brake = 0;
@@ -499,6 +507,57 @@ private:
         return std::clamp(clutch, 0.0, 1.0);
     }
 
+    // Tyres: the loaded outside tyres and the braking fronts and driving rears work hardest.
+    void run_tyres(double lateral_g, double long_g)
+    {
+        const double braking_g = std::max(0.0, -long_g);
+        const double driving_g = std::max(0.0, long_g);
+        const double cornering_work = 0.7 * std::fabs(lateral_g);
+        const double front_work = cornering_work + 0.6 * braking_g;
+        const double rear_work = cornering_work + 0.3 * braking_g + 0.5 * driving_g + 4.0 * wheelspin_;
+        const double front_load = 1.0 + 0.25 * (braking_g - driving_g);
+        const double rear_load = 1.0 - 0.25 * (braking_g - driving_g);
+        const double outside_right = std::clamp(lateral_g / 1.5, -1.0, 1.0);
+        const auto run = [&](Tyre& tyre, double load, double work, double outside) {
+            tyre.run(track_temp_, wetness_, std::max(0.1, load) * work, outside, speed_, dt_);
+        };
+        run(fl_, front_load - 0.5 * lateral_g, front_work, -outside_right);
+        run(fr_, front_load + 0.5 * lateral_g, front_work, outside_right);
+        run(rl_, rear_load - 0.5 * lateral_g, rear_work, -outside_right);
+        run(rr_, rear_load + 0.5 * lateral_g, rear_work, outside_right);
+    }
+
+    // Suspension deflections in metres, fl, fr, rl, rr: the body sinks on its downforce,
+    // pitches and rolls a moment after the accelerations build, and the wheels follow the bumps
+    // and kerbs of the road (the rears a wheelbase after the fronts) at `s` into the lap.
+    std::array<double, 4> deflections(double s, double bend, double lateral_g, double long_g)
+    {
+        lag(body_long_g_, long_g, 0.12, dt_);
+        lag(body_lat_g_, lateral_g, 0.12, dt_);
+        const double downforce = speed_ * speed_;
+        const double front_body = front_static_deflection + 0.0000033 * downforce - 0.0055 * body_long_g_;
+        const double rear_body = rear_static_deflection + 0.0000026 * downforce + 0.004 * body_long_g_;
+        const auto wheel = [&](double body, double at, double side) {
+            const bool inside = side * bend < 0;  // the left wheels (side -1) are inside a left bend
+            return body + 0.0045 * side * body_lat_g_ + road_bump(at, track_.length(), side) +
+                   (inside ? kerb_rise(bend, speed_, at) : 0.0) + jitter_.noise(0.00015);
+        };
+        return {wheel(front_body, s, -1), wheel(front_body, s, 1), wheel(rear_body, s - wheelbase, -1),
+                wheel(rear_body, s - wheelbase, 1)};
+    }
+
+    // Vertical acceleration at `s` into the lap: crests and dips at speed, and what the bumps
+    // and kerbs pass on to the body.
+    double vertical_acceleration(double s, double bend)
+    {
+        const double length = track_.length();
+        const double hill = bend_of([&](double at) { return track_.at(at).y; }, s, 10.0);
+        const double road = bend_of([&](double at) {
+            return 0.5 * (road_bump(at, length, -1) + road_bump(at, length, 1) + kerb_rise(bend, speed_, at));
+        }, s, 0.5);
+        return speed_ * speed_ * (hill + 0.3 * road) + jitter_.noise(0.15);
+    }
+
     void write_sample()
     {
         const double s = lap_distance();
@@ -527,8 +586,6 @@ private:
         const double lateral = speed_ * speed_ * bend;
         const double lateral_g = lateral / g;
         const double long_g = long_accel_ / g;
-        const double braking_g = std::max(0.0, -long_g);
-        const double driving_g = std::max(0.0, long_g);
 
         // Controls as the simulator records them; the throttle it passes on is what traction
         // control leaves of the pedal, smoothed a little and never more than the pedal asks.
@@ -548,50 +605,10 @@ private:
         const double clutch_slip_rpm = 4000.0 * pulling_away() * throttle_pedal_;
         const double rpm = std::clamp(wheel_rpm + clutch_slip_rpm, idle_rpm, rev_limit) + jitter_.noise(15.0);
 
-        // Tyres: the loaded outside tyres and the braking fronts and driving rears work hardest.
-        const double cornering_work = 0.7 * std::fabs(lateral_g);
-        const double front_work = cornering_work + 0.6 * braking_g;
-        const double rear_work = cornering_work + 0.3 * braking_g + 0.5 * driving_g + 4.0 * wheelspin_;
-        const double front_load = 1.0 + 0.25 * (braking_g - driving_g);
-        const double rear_load = 1.0 - 0.25 * (braking_g - driving_g);
-        const double outside_right = std::clamp(lateral_g / 1.5, -1.0, 1.0);
-        const auto run = [&](Tyre& tyre, double load, double work, double outside) {
-            tyre.run(track_temp_, wetness_, std::max(0.1, load) * work, outside, speed_, dt_);
-        };
-        run(fl_, front_load - 0.5 * lateral_g, front_work, -outside_right);
-        run(fr_, front_load + 0.5 * lateral_g, front_work, outside_right);
-        run(rl_, rear_load - 0.5 * lateral_g, rear_work, -outside_right);
-        run(rr_, rear_load + 0.5 * lateral_g, rear_work, outside_right);
-
-        // Suspension: the body sinks on its downforce, pitches and rolls a moment after the
-        // accelerations build, and the wheels follow the bumps and kerbs of the road (the rears
-        // a wheelbase after the fronts).
-        lag(body_long_g_, long_g, 0.12, dt_);
-        lag(body_lat_g_, lateral_g, 0.12, dt_);
-        const double downforce = speed_ * speed_;
-        const double length = track_.length();
-        const double front_static = 0.020;
-        const double rear_static = 0.026;
-        const double front_body = front_static + 0.0000033 * downforce - 0.0055 * body_long_g_;
-        const double rear_body = rear_static + 0.0000026 * downforce + 0.004 * body_long_g_;
-        const auto deflection = [&](double body, double at, double side) {
-            const bool inside = side * bend < 0;  // the left wheels (side -1) are inside a left bend
-            return body + 0.0045 * side * body_lat_g_ + road_bump(at, length, side) +
-                   (inside ? kerb_rise(bend, speed_, at) : 0.0) + jitter_.noise(0.00015);
-        };
-        const double fl_deflection = deflection(front_body, s, -1);
-        const double fr_deflection = deflection(front_body, s, 1);
-        const double rl_deflection = deflection(rear_body, s - wheelbase, -1);
-        const double rr_deflection = deflection(rear_body, s - wheelbase, 1);
-        const auto front_height = [&](double deflection) { return 0.048 - 0.9 * (deflection - front_static); };
-        const auto rear_height = [&](double deflection) { return 0.070 - 0.9 * (deflection - rear_static); };
-
-        // Vertical acceleration: crests and dips at speed, and what the bumps pass on.
-        const double hill = bend_of([&](double at) { return track_.at(at).y; }, s, 10.0);
-        const double road = bend_of([&](double at) {
-            return 0.5 * (road_bump(at, length, -1) + road_bump(at, length, 1) + kerb_rise(bend, speed_, at));
-        }, s, 0.5);
-        const double vertical = downforce * (hill + 0.3 * road) + jitter_.noise(0.15);
+        run_tyres(lateral_g, long_g);
+        const std::array<double, 4> deflection = deflections(s, bend, lateral_g, long_g);
+        const auto front_height = [](double deflection) { return front_ride_height - 0.9 * (deflection - front_static_deflection); };
+        const auto rear_height = [](double deflection) { return rear_ride_height - 0.9 * (deflection - rear_static_deflection); };
 
         // Wheel rotations: the inside wheels of a bend turn slower than the outside ones; the
         // fronts slip a little under braking and lock when the brakes ask more than the tyres
@@ -614,7 +631,7 @@ private:
             static_cast<float>(z),
             static_cast<float>(long_accel_ + jitter_.noise(0.12)),
             static_cast<float>(lateral + jitter_.noise(0.15)),
-            static_cast<float>(vertical),
+            static_cast<float>(vertical_acceleration(s, bend)),
             // Chassis slip angle: grows with the lateral acceleration and as the rear steps out.
             static_cast<float>(0.02 * lateral_g + 0.5 * wheelspin_ * std::clamp(bend / 0.005, -1.0, 1.0) + jitter_.noise(0.0015)),
             static_cast<float>(rpm),
@@ -628,10 +645,10 @@ private:
             static_cast<float>(fr_.inner()), static_cast<float>(fr_.centre()), static_cast<float>(fr_.outer()),
             static_cast<float>(rl_.outer()), static_cast<float>(rl_.centre()), static_cast<float>(rl_.inner()),
             static_cast<float>(rr_.inner()), static_cast<float>(rr_.centre()), static_cast<float>(rr_.outer()),
-            static_cast<float>(front_height(fl_deflection)), static_cast<float>(front_height(fr_deflection)),
-            static_cast<float>(rear_height(rl_deflection)), static_cast<float>(rear_height(rr_deflection)),
-            static_cast<float>(fl_deflection), static_cast<float>(fr_deflection),
-            static_cast<float>(rl_deflection), static_cast<float>(rr_deflection),
+            static_cast<float>(front_height(deflection[0])), static_cast<float>(front_height(deflection[1])),
+            static_cast<float>(rear_height(deflection[2])), static_cast<float>(rear_height(deflection[3])),
+            static_cast<float>(deflection[0]), static_cast<float>(deflection[1]),
+            static_cast<float>(deflection[2]), static_cast<float>(deflection[3]),
             rotation(front_rotation, -1, front_slip),
             rotation(front_rotation, 1, front_slip),
             rotation(rear_rotation, -1, rear_slip),

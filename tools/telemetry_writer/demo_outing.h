@@ -1,10 +1,12 @@
 #pragma once
 
 // The demo outing on Marsden Park (demo_track.h): the player leaves the pits just after the
-// start/finish line, drives an out-lap and flying laps and stops after the last crossing. Speeds come from a
-// grip- and power-limited speed profile that differs a little from lap to lap, gears from the
-// speed; driving aids and the weather change between laps. The outing is the same on every
-// run, so files made from it can be compared byte for byte.
+// start/finish line, drives an out-lap and flying laps and stops after the last crossing. The
+// driver aims for a grip- and power-limited speed profile that differs a little from lap to
+// lap and works throttle, brake and wheel towards it as a person would; the car answers within
+// what engine, brakes and tyres give, and its revs, tyres, suspension and wheels follow.
+// Driving aids and the weather change between laps. The outing is the same on every run, so
+// files made from it can be compared byte for byte.
 
 #include <string>
 #include <vector>
