@@ -15,7 +15,7 @@
 namespace lapscope {
 namespace {
 
-const std::filesystem::path shipped = std::filesystem::path(LAPSCOPE_FIXTURES) / ".." / ".." / "lapscope" / "share" / "layouts";
+const std::filesystem::path shipped = std::filesystem::path(LAPSCOPE_SOURCE_DIR) / "lapscope" / "share" / "layouts";
 
 std::vector<std::filesystem::path> shipped_layout_files()
 {
