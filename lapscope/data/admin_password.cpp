@@ -1,8 +1,7 @@
 #include "lapscope/data/admin_password.h"
 
-#include <sodium.h>
-
 #include "lapscope/data/chosen_values.h"
+#include "lapscope/data/password_hash.h"
 #include "lapscope/data/replace_file.h"
 #include "lapscope/data/whole_file.h"
 
@@ -28,23 +27,15 @@ std::string stored_hash(const std::filesystem::path& program_folder)
 
 bool admin_password_accepts(const std::filesystem::path& program_folder, const std::string& answer)
 {
-    if (answer.empty() || sodium_init() < 0)
-        return false;
-    const std::string hash = stored_hash(program_folder);
-    if (hash.empty() || hash.size() >= crypto_pwhash_STRBYTES)
-        return false;
-    return crypto_pwhash_str_verify(hash.c_str(), answer.data(), answer.size()) == 0;
+    return !answer.empty() && password_matches(stored_hash(program_folder), answer);
 }
 
 bool save_admin_password(const std::filesystem::path& program_folder, const std::string& password)
 {
-    if (password.empty() || sodium_init() < 0)
+    if (password.empty())
         return false;
-    char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        return false;
-    return !replace_file(hash_file(program_folder), std::string(hash) + "\n").has_value();
+    const std::string hash = hash_password(password);
+    return !hash.empty() && !replace_file(hash_file(program_folder), hash + "\n").has_value();
 }
 
 } // namespace lapscope

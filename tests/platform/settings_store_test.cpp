@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include "lapscope/data/whole_file.h"
-#include "lapscope/platform/password_hash.h"
 
 namespace lapscope {
 namespace {
@@ -105,19 +104,6 @@ TEST(SecretBox, AnotherKeyCannotOpen)
     EXPECT_FALSE(theirs.open(*sealed));
     EXPECT_FALSE(mine.open("not base64 !"));
     EXPECT_FALSE(mine.open(""));
-}
-
-TEST(PasswordHash, VerifiesOnlyTheRightPassword)
-{
-    const std::string hash = hash_password("admin password");
-    ASSERT_FALSE(hash.empty());
-    EXPECT_EQ(hash.find("admin password"), std::string::npos);
-    EXPECT_NE(hash, hash_password("admin password"));  // salted
-    EXPECT_TRUE(password_matches(hash, "admin password"));
-    EXPECT_FALSE(password_matches(hash, "admin passwore"));
-    EXPECT_FALSE(password_matches(hash, ""));
-    EXPECT_FALSE(password_matches("", "admin password"));
-    EXPECT_FALSE(password_matches("$argon2id$garbage", "admin password"));
 }
 
 } // namespace

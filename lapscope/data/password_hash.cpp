@@ -1,4 +1,4 @@
-#include "lapscope/platform/password_hash.h"
+#include "lapscope/data/password_hash.h"
 
 #include <sodium.h>
 
