@@ -9,6 +9,7 @@
 #include "lapscope/data/main_window_link.h"
 #include "lapscope/data/name_text.h"
 #include "lapscope/data/telemetry_store.h"
+#include "lapscope/data/text_basics.h"
 
 namespace lapscope {
 
@@ -19,14 +20,46 @@ std::filesystem::path reference_folder(const std::filesystem::path& program_fold
     return program_folder / "Reference";
 }
 
+constexpr std::string_view reference_prefix = "Reference_";
+
+// A file copied from another installation may spell the prefix "reference_": it is matched
+// without regard to case, the track key and extension as written.
+bool names_users_reference(std::string_view file_name, std::string_view track_key)
+{
+    const std::string rest = std::string(track_key) + ".lap";
+    return file_name.size() == reference_prefix.size() + rest.size() && file_name.ends_with(rest) &&
+           lower_case(file_name.substr(0, reference_prefix.size())) == lower_case(reference_prefix);
+}
+
+// The user's reference lap of the track; the exact spelling wins, then the first name in order.
+std::optional<std::filesystem::path> users_reference_file(const std::filesystem::path& program_folder,
+                                                          std::string_view track_key)
+{
+    const std::filesystem::path exact = reference_lap_path(program_folder, track_key);
+    if (std::filesystem::is_regular_file(exact))
+        return exact;
+    std::optional<std::filesystem::path> found;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(reference_folder(program_folder), error), end;
+         !error && entry != end; entry.increment(error)) {
+        const std::filesystem::path& path = entry->path();
+        std::error_code unreadable;
+        if (names_users_reference(path.filename().string(), track_key) && entry->is_regular_file(unreadable) &&
+            (!found || path.filename() < found->filename()))
+            found = path;
+    }
+    return found;
+}
+
 // The user's reference lap of the track before the shipped one.
 std::optional<std::filesystem::path> reference_file_of(const std::filesystem::path& program_folder,
                                                        std::string_view track_key)
 {
-    for (const auto& path : {reference_lap_path(program_folder, track_key),
-                             default_reference_lap_path(program_folder, track_key)})
-        if (std::filesystem::is_regular_file(path))
-            return path;
+    if (auto users = users_reference_file(program_folder, track_key))
+        return users;
+    const std::filesystem::path shipped = default_reference_lap_path(program_folder, track_key);
+    if (std::filesystem::is_regular_file(shipped))
+        return shipped;
     return std::nullopt;
 }
 
@@ -34,7 +67,7 @@ std::optional<std::filesystem::path> reference_file_of(const std::filesystem::pa
 
 std::filesystem::path reference_lap_path(const std::filesystem::path& program_folder, std::string_view track_key)
 {
-    return reference_folder(program_folder) / ("Reference_" + std::string(track_key) + ".lap");
+    return reference_folder(program_folder) / (std::string(reference_prefix) + std::string(track_key) + ".lap");
 }
 
 std::filesystem::path default_reference_lap_path(const std::filesystem::path& program_folder,

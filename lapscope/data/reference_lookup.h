@@ -2,7 +2,8 @@
 
 // The reference lap of a track: a lap file in the program folder's Reference folder, the
 // user's own (Reference_<key>.lap, written by "set as reference lap") before the one shipped
-// with the program (Default_<key>.lap), <key> being the track's name key.
+// with the program (Default_<key>.lap), <key> being the track's name key. The lookup takes the
+// "Reference_" prefix in any letter case; writers use the spelling of reference_lap_path.
 
 #include <filesystem>
 #include <string_view>

@@ -81,17 +81,23 @@ std::string program_version_text()
     return std::to_string(LAPSCOPE_VERSION_MAJOR) + "." + std::to_string(LAPSCOPE_VERSION_MINOR);
 }
 
-// The blocks and tape values a data set can still take once the read's reservation is made,
-// counted for the store as it will be: emptied first when the file starts a new data set.
+// Blocks and tape values: what a data set can still take once the read's reservation is
+// made, or what a file will store.
 struct StoreRoom {
     int64_t blocks;
     int64_t values;
+
+    bool holds(const StoreRoom& need) const { return need.blocks <= blocks && need.values <= values; }
 };
 
+// Counted for the store as it will be: emptied first when the file starts a new data set. A
+// reservation beyond the tape's index range leaves no room at all.
 StoreRoom room_for_read(const TelemetryStore& store, bool new_data_set, int64_t file_length)
 {
     const int64_t used = new_data_set ? 0 : store.tape_used;
     const int64_t capacity = new_data_set ? TelemetryStore::reset_tape_capacity : store.tape_capacity;
+    if (file_length / 2 > INT_MAX - used)
+        return {0, 0};
     return {TelemetryStore::max_blocks - (new_data_set ? 0 : store.block_count),
             std::max(capacity, used + file_length / 2) - used};
 }
@@ -209,15 +215,16 @@ private:
         setup_length_ = static_cast<int64_t>(fs::file_size(merged_setup_file()));
     }
 
-    // The outing, its laps (a lap mark each, or the placeholder of an outing without marks)
+    // The outing, its laps (one per lap mark, or the placeholder of an outing without marks)
     // and its setup must fit before anything is stored.
     void check_room() const
     {
-        const StoreRoom room = room_for_read(store_, new_data_set_, length_);
-        const int64_t laps = std::max(1, counts_.timing_marks);
-        const int64_t values = series_header_values + width() + counts_.rows * width() + laps * lap_block_values +
-                               setup_length_ + 1;
-        if (room.blocks < laps + 2 || room.values < values || length_ / 2 > INT_MAX - (new_data_set_ ? 0 : store_.tape_used))
+        const int64_t laps = counts_.timing_marks == 0 ? 1 : counts_.lap_marks;
+        const StoreRoom need{laps + 2, series_header_values + width() + counts_.rows * width() +
+                                           laps * lap_block_values + setup_length_ + 1};
+        if (!room_for_read(store_, true, length_).holds(need))
+            throw TelemetryFileRefused(TelemetryFileRefused::Reason::too_large);
+        if (!room_for_read(store_, new_data_set_, length_).holds(need))
             throw TelemetryFileRefused(TelemetryFileRefused::Reason::store_full);
     }
 
@@ -308,6 +315,8 @@ std::string refusal_text(TelemetryFileRefused::Reason reason)
         return "The telemetry file has more than 1000 lap and sector marks. It was not loaded.";
     case TelemetryFileRefused::Reason::store_full:
         return "The telemetry file does not fit beside the data already loaded. It was not loaded.";
+    case TelemetryFileRefused::Reason::too_large:
+        return "The telemetry file holds more than can be loaded, even with no other data loaded. It was not loaded.";
     }
     return {};
 }

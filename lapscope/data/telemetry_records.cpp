@@ -118,10 +118,12 @@ public:
         ++counts.rows;
         return true;
     }
-    void timing_mark(TelemetryRecord, float)
+    void timing_mark(TelemetryRecord type, float)
     {
         if (++counts.timing_marks > TimingMarks::max_marks)
             throw TelemetryFileRefused(TelemetryFileRefused::Reason::too_many_timing_marks);
+        if (type == TelemetryRecord::lap_mark)
+            ++counts.lap_marks;
     }
     void conditions(const uint8_t* payload) { builder_.set_conditions(conditions_from(payload)); }
     void after_record() {}

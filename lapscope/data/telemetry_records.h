@@ -21,6 +21,7 @@ class TimingMarks;
 struct TelemetryRecordCounts {
     int64_t rows = 0;
     int timing_marks = 0;
+    int lap_marks = 0;  // the marks that end a lap; sector marks make no block of their own
 };
 
 // The first pass, from the stream's position. `builder` is a fresh one for the file's

@@ -7,7 +7,12 @@ namespace lapscope {
 // Why a telemetry file is not loaded; the load tells the user and leaves the store as it was.
 class TelemetryFileRefused : public std::runtime_error {
 public:
-    enum class Reason { too_many_channels, too_many_timing_marks, store_full };
+    enum class Reason {
+        too_many_channels,
+        too_many_timing_marks,
+        store_full,  // fits an empty store, not beside the data already loaded
+        too_large,   // fits not even an empty store
+    };
 
     explicit TelemetryFileRefused(Reason reason) : std::runtime_error("telemetry file refused"), reason_(reason) {}
     Reason reason() const { return reason_; }

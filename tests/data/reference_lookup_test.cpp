@@ -71,6 +71,21 @@ TEST_F(AfterALoad, TheUsersReferenceLapWinsOverTheShippedOne)
     EXPECT_TRUE(has_delta_series(new_lap));
 }
 
+TEST_F(AfterALoad, TheUsersReferenceLapIsFoundWithItsPrefixInAnyCase)
+{
+    const auto folder = data.program_folder.path() / "Reference";
+    write_reference(default_reference_lap_path(data.program_folder.path(), "marsdenpark"), 100);
+    write_reference(folder / "reference_marsdenpark.lap", 200);
+    write_reference(folder / "REFERENCE_marsdenpark.LAP", 300);  // only the prefix may differ
+    write_reference(folder / "reference_MarsdenPark.lap", 400);
+
+    look_up_reference_lap(data.context, new_lap);
+
+    ASSERT_NE(data.store.reference_lap, 0);
+    EXPECT_EQ(reference_start(), 200.0f);
+    EXPECT_EQ(reference_lap_path(data.program_folder.path(), "marsdenpark").filename(), "Reference_marsdenpark.lap");
+}
+
 TEST_F(AfterALoad, TheShippedReferenceLapServesWhenTheUserHasNone)
 {
     write_reference(default_reference_lap_path(data.program_folder.path(), "marsdenpark"), 100);

@@ -386,6 +386,48 @@ TEST_F(TelemetryReaderTest, RefusesDamagedFilesAndFilesBeyondTheLimitsLeavingThe
     EXPECT_THAT(window.message_texts(), testing::Each(HasSubstr("It was not loaded.")));
 }
 
+// The room check counts the blocks a file will store: one per lap mark, not one per timing mark.
+TEST_F(TelemetryReaderTest, LoadsOutingsOfOneTrackUntilTheBlockTableIsFull)
+{
+    constexpr int laps = 333;
+    const auto outing_of_laps = [&](int rows) {
+        TelemetryWriter writer = outing(rows);
+        for (int lap = 1; lap <= laps; ++lap) {
+            writer.sector_mark(1, 100.0f * lap - 70);
+            writer.sector_mark(2, 100.0f * lap - 40);
+            writer.lap_mark(100.0f * lap);
+        }
+        return writer;
+    };
+    constexpr int blocks_per_outing = 1 + laps + 1;  // outing, laps, car setup
+    for (int n = 1; n <= 6; ++n) {
+        SCOPED_TRACE(n);
+        load(test.save(outing_of_laps(n)));
+        ASSERT_THAT(window.message_texts(), testing::IsEmpty());
+        EXPECT_EQ(store.block_count, n * blocks_per_outing);
+    }
+
+    load(test.save(outing_of_laps(7)));
+    EXPECT_EQ(store.block_count, 6 * blocks_per_outing);
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_THAT(window.messages[0].text, HasSubstr("does not fit beside the data already loaded"));
+}
+
+TEST_F(TelemetryReaderTest, AFileBeyondEvenAnEmptyStoreIsToldSo)
+{
+    load(test.save(outing(5)));
+    const int blocks = store.block_count;
+    // One channel: each sample record takes 9 bytes of file but 32 values of tape.
+    channels = {"Elapsed Time (s)"};
+    TelemetryWriter crowded(small_outing_header("Testring.gdb", channels));
+    for (int i = 1; i <= 4000; ++i)
+        crowded.sample(std::vector<float>{static_cast<float>(i)});
+    load(test.save(crowded, "crowded.spt"));
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_THAT(window.messages[0].text, HasSubstr("even with no other data loaded"));
+    EXPECT_EQ(store.block_count, blocks);
+}
+
 TEST_F(TelemetryReaderTest, AFileWithUnknownRecordTypesSkipsThoseBytes)
 {
     TelemetryWriter writer = outing(2);
