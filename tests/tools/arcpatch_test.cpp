@@ -299,6 +299,26 @@ TEST_F(ArcpatchTest, ArchiveOnAnotherFileSystemIsReplacedThroughACopyBesideIt) {
     EXPECT_TRUE(current_folder.names().empty());
 }
 
+TEST_F(ArcpatchTest, ArchiveReachedThroughALinkIsReplacedWhereItLiesAndTheLinkStays) {
+    TempFolder link_folder;
+    const fs::path link = link_folder.file("game.mas");
+    fs::create_symlink(archive, link);
+    write_file(archive, build_mas(three_entries()));
+    const std::string logo = picture_data(500, 7);
+    write_file(link_folder.file("logo.bmp"), logo);
+
+    const ToolRun run = arcpatch_in(link_folder.path(), {"game.mas", "logo.bmp"});
+
+    EXPECT_EQ(run.output, start_lines + "LOGO.BMP added.\n");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), archive);
+    const MasArchive after = parse_mas(read_file(archive));
+    ASSERT_EQ(after.count, 4);
+    EXPECT_TRUE(same_bytes(inflated(after.entries[3]), logo));
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"game.mas"});
+    EXPECT_EQ(link_folder.names(), (std::vector<std::string>{"game.mas", "logo.bmp"}));
+}
+
 // Root ignores permission bits; the immutable attribute holds for root too.
 TEST_F(ArcpatchTest, FailedReplacementKeepsTheArchiveWhole) {
     TempFolder current_folder;

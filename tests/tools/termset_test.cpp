@@ -96,6 +96,22 @@ TEST_F(TermsetTest, WrongParameterCountShowsTheSyntax) {
     EXPECT_EQ(read_file(dictionary), "\"Lap saved\" = \"x\"\r\n");
 }
 
+TEST_F(TermsetTest, DictionaryReachedThroughALinkIsReplacedWhereItLiesAndTheLinkStays) {
+    TempFolder link_folder;
+    const fs::path link = link_folder.file("telem.dic");
+    fs::create_symlink(dictionary, link);
+    write_file(dictionary, "\"Lap saved\" = \"old\"\r\n");
+
+    const ToolRun run = run_program(tool_path("termset"), {"telem.dic", "Lap saved", "new"}, link_folder.path());
+
+    EXPECT_EQ(run.output, start_lines);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), dictionary);
+    EXPECT_EQ(read_file(dictionary), entry("Lap saved", "new"));
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"telem.dic"});
+    EXPECT_EQ(link_folder.names(), std::vector<std::string>{"telem.dic"});
+}
+
 TEST_F(TermsetTest, MissingFileIsNamedByItsFullPath) {
     const ToolRun run = termset({"sub/../missing.dic", "Lap saved", "x"});
     EXPECT_EQ(run.exit_code, 0);

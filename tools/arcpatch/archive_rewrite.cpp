@@ -1,6 +1,7 @@
 #include "archive_rewrite.h"
 
 #include "file_io.h"
+#include "tools/link_target.h"
 
 #include <fcntl.h>
 
@@ -48,14 +49,16 @@ void move_by_copy_beside(const std::filesystem::path& from, const std::filesyste
     }
 }
 
-// Renames over the archive, never deleting it first, so it is whole whatever fails.
+// Renames over the archive, never deleting it first, so it is whole whatever fails. An archive
+// reached through a symbolic link is replaced where it lies, and the link stays.
 void move_over_archive(const std::filesystem::path& archive) {
+    const std::filesystem::path target = link_target::resolved(archive);
     std::error_code error;
-    std::filesystem::rename(temp_archive, archive, error);
+    std::filesystem::rename(temp_archive, target, error);
     if (!error)
         return;
     try {
-        move_by_copy_beside(temp_archive, archive);
+        move_by_copy_beside(temp_archive, target);
     } catch (const Failure& failure) {
         remove_quietly(temp_archive);
         throw Failure("Unable to replace " + archive.string() + " by " + temp_archive.string() + " (" +

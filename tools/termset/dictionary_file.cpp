@@ -1,5 +1,7 @@
 #include "dictionary_file.h"
 
+#include "tools/link_target.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,13 +72,14 @@ std::optional<Lines> load_dictionary(const std::filesystem::path& path) {
 }
 
 bool save_dictionary(const std::filesystem::path& path, const Lines& lines) {
-    std::string temp_name = path.string() + ".XXXXXX";
+    const std::filesystem::path target = link_target::resolved(path);
+    std::string temp_name = target.string() + ".XXXXXX";
     const int fd = ::mkostemp(temp_name.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool written = write_new_file(fd, path, join_lines(lines));
+    const bool written = write_new_file(fd, target, join_lines(lines));
     const bool closed = ::close(fd) == 0;
-    if (written && closed && ::rename(temp_name.c_str(), path.c_str()) == 0)
+    if (written && closed && ::rename(temp_name.c_str(), target.c_str()) == 0)
         return true;
     ::unlink(temp_name.c_str());
     return false;

@@ -12,7 +12,8 @@ namespace termset {
 std::optional<Lines> load_dictionary(const std::filesystem::path& path);
 
 // Writes the lines to a new file beside the dictionary and renames it over the old one, so a
-// failure leaves the old contents. False when that failed.
+// failure leaves the old contents. A symbolic link stays: the file it points to is replaced.
+// False when that failed.
 bool save_dictionary(const std::filesystem::path& path, const Lines& lines);
 
 } // namespace termset
