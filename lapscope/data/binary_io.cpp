@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "lapscope/data/chosen_values.h"
 #include "lapscope/data/value_helpers.h"
 
 namespace lapscope {
@@ -60,15 +61,18 @@ float read_single(std::istream& in)
     return std::bit_cast<float>(little_endian_bits(read_four_bytes(in)));
 }
 
-std::string read_zero_terminated_string(std::istream& in, MainWindowLink& window)
+ZeroTerminatedText read_zero_terminated_string(std::istream& in, MainWindowLink& window)
 {
-    std::string text;
+    ZeroTerminatedText read;
     for (;;) {
         uint8_t byte = read_byte(in);
         window.pump_messages();
         if (byte == 0)
-            return text;
-        text += static_cast<char>(byte);
+            return read;
+        if (read.text.size() < chosen::max_outside_text_bytes)
+            read.text += static_cast<char>(byte);
+        else
+            ++read.dropped_bytes;
     }
 }
 

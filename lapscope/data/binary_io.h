@@ -5,13 +5,14 @@
 //   long          4 bytes, signed 32-bit two's complement
 //   single        4 bytes, IEEE 754 single precision
 //   counted text  a long L, then L bytes (at most max_counted_string_length)
-//   zero-terminated text  the bytes, then a byte 0
+//   zero-terminated text  the bytes, then a byte 0 (kept up to chosen::max_outside_text_bytes)
 // Texts are Windows-1252 bytes kept as they are.
 //
 // Readers throw FileFormatError when the stream ends inside a value or is not readable, and
 // never return a partial value; the stream's position is then unspecified. Writers write and
 // leave failures in the stream's state: check it before keeping the file.
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <ostream>
@@ -27,8 +28,15 @@ constexpr int32_t max_counted_string_length = 500;
 uint8_t read_byte(std::istream& in);
 int32_t read_long(std::istream& in);
 float read_single(std::istream& in);
+// A zero-terminated text as read: its first chosen::max_outside_text_bytes bytes, and how many
+// bytes after them up to the zero were read and dropped.
+struct ZeroTerminatedText {
+    std::string text;
+    std::size_t dropped_bytes = 0;
+};
+
 // Pumps the window's messages after every byte, so long header texts keep the window alive.
-std::string read_zero_terminated_string(std::istream& in, MainWindowLink& window);
+ZeroTerminatedText read_zero_terminated_string(std::istream& in, MainWindowLink& window);
 // A length of 0 or less gives an empty text. A length over max_counted_string_length marks a
 // damaged or foreign file: the critical box "Ooops...Error in File" and a box with the length
 // are shown, then FileFormatError is thrown and nothing more is read.

@@ -5,6 +5,7 @@
 // these same values, so a change here changes every file the program writes and accepts.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace lapscope::chosen {
@@ -31,6 +32,13 @@ inline constexpr std::array<std::uint8_t, 3> embedded_file_key{0xA7, 0x3C, 0x5E}
 // sum is the key that masks a file's lap and sector times.
 inline constexpr std::int32_t embedded_sum_odd_weight = 7;
 inline constexpr std::int32_t embedded_sum_even_weight = 13;
+
+// ---- Texts of outside files --------------------------------------------------------------------
+
+// Bytes kept of a zero-terminated text read from an outside file (driver, track and channel
+// names of a telemetry file); the rest is read and dropped, so a damaged file cannot make one
+// name huge. Seals nothing: counted texts have their own, stricter rule.
+inline constexpr std::size_t max_outside_text_bytes = 255;
 
 // ---- Setup view ---------------------------------------------------------------------------------
 

@@ -154,8 +154,8 @@ private:
 
     void read_header(std::istream& in)
     {
-        driver_ = read_zero_terminated_string(in, window_);
-        track_file_ = trim(read_zero_terminated_string(in, window_));
+        driver_ = read_header_text(in, "driver name");
+        track_file_ = trim(read_header_text(in, "track file name"));
         track_name_ = track_name_from_file(track_file_);
         new_data_set_ = make_name_key(store_.current_track) != make_name_key(track_name_);
 
@@ -166,8 +166,19 @@ private:
             throw TelemetryFileRefused(TelemetryFileRefused::Reason::too_many_channels);
         for (int32_t i = 0; i < channel_count; ++i) {
             read_byte(in);  // not used
-            channels_.push_back(telemetry_channel_name(read_zero_terminated_string(in, window_)));
+            channels_.push_back(telemetry_channel_name(read_header_text(in, "channel name")));
         }
+    }
+
+    // A long text is cut while it is read, so a damaged file cannot make one name huge.
+    std::string read_header_text(std::istream& in, const std::string& what)
+    {
+        ZeroTerminatedText read = read_zero_terminated_string(in, window_);
+        if (read.dropped_bytes > 0)
+            context_.log.debug_log(what + " in " + path_.string() + " cut to its first " +
+                                   std::to_string(read.text.size()) + " of " +
+                                   std::to_string(read.text.size() + read.dropped_bytes) + " bytes");
+        return std::move(read.text);
     }
 
     // The car, physics and tyre files are named by their signatures; the setup file stays for

@@ -88,7 +88,7 @@ TEST(BinaryRead, ReadsWhatTheWritersWrote)
     EXPECT_EQ(read_single(in), 0.1f);
     EXPECT_EQ(read_counted_string(in, window), "\xE4 text");
     EXPECT_FALSE(at_end_of_file(in));
-    EXPECT_EQ(read_zero_terminated_string(in, window), "name");
+    EXPECT_EQ(read_zero_terminated_string(in, window).text, "name");
     EXPECT_TRUE(at_end_of_file(in));
     EXPECT_TRUE(window.messages.empty());
 }
@@ -97,9 +97,26 @@ TEST(BinaryRead, ZeroTerminatedTextStopsAfterTheZeroAndPumpsPerByte)
 {
     RecordingMainWindow window;
     auto in = stream_of({0x61, 0x62, 0x00, 0x63});
-    EXPECT_EQ(read_zero_terminated_string(in, window), "ab");
+    EXPECT_EQ(read_zero_terminated_string(in, window).text, "ab");
     EXPECT_EQ(read_byte(in), 0x63);
     EXPECT_EQ(window.pump_count, 3);
+}
+
+TEST(BinaryRead, ZeroTerminatedTextKeepsItsFirst255BytesAndReadsToTheZero)
+{
+    for (const std::size_t length : {std::size_t{255}, std::size_t{256}, std::size_t{100000}}) {
+        SCOPED_TRACE(length);
+        RecordingMainWindow window;
+        std::string bytes(length, 'n');
+        bytes[0] = 'A';
+        std::istringstream in(bytes + std::string(1, '\0') + "next");
+
+        const ZeroTerminatedText read = read_zero_terminated_string(in, window);
+
+        EXPECT_EQ(read.text, "A" + std::string(254, 'n'));
+        EXPECT_EQ(read.dropped_bytes, length - 255);
+        EXPECT_EQ(read_byte(in), 'n');
+    }
 }
 
 TEST(BinaryRead, CountedTextOfZeroOrLessIsEmpty)

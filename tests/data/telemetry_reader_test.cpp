@@ -274,6 +274,25 @@ TEST_F(TelemetryReaderTest, DescribesTheOutingWithItsDriverTrackCarAndMachine)
     EXPECT_THAT(log, HasSubstr(": tyre_checksum= 1  kestrel_medium.tbc\r\n"));
 }
 
+TEST_F(TelemetryReaderTest, CutsLongNamesToTheirFirst255BytesAndLogsIt)
+{
+    TelemetryHeader header = small_outing_header("Testring.gdb", channels);
+    header.driver = std::string(1'000'000, 'D');
+    header.channels[10] = std::string(300, 'c');
+    TelemetryWriter writer(header);
+    writer.sample(sample(1.0f));
+    const fs::path file = test.save(writer);
+
+    load(file);
+
+    ASSERT_GE(store.block_count, 1);
+    EXPECT_THAT(store.block_desc[1], testing::StartsWith("DRIVER=" + std::string(255, 'D') + " TRACK=Testring.gdb "));
+    EXPECT_EQ(column_names(1)[10], std::string(255, 'c'));
+    const std::string log = test.root.read("sim/lapscope/debug.log");
+    EXPECT_THAT(log, HasSubstr(": driver name in " + file.string() + " cut to its first 255 of 1000000 bytes\r\n"));
+    EXPECT_THAT(log, HasSubstr(": channel name in " + file.string() + " cut to its first 255 of 300 bytes\r\n"));
+}
+
 TEST_F(TelemetryReaderTest, ShowsProgressAndClearsBusyAtTheEnd)
 {
     TelemetryWriter writer(small_outing_header("Testring.gdb", channels));
