@@ -30,12 +30,12 @@ void read_one(int op, std::istream& in, MainWindowLink& window)
 {
     switch (op) {
     case 0: {
-        std::string text = read_counted_string(in, window);
+        std::string text = read_counted_string(in);
         check(text.size() <= size_t(max_counted_string_length));
         std::ostringstream out;
         write_counted_string(out, text);
         std::istringstream again(out.str());
-        check(read_counted_string(again, window) == text);
+        check(read_counted_string(again) == text);
         uint8_t shift = static_cast<uint8_t>(text.size() % 254 + 1);
         std::string scrambled = scramble_text(text, shift);
         if (text.find('\0') == std::string::npos)

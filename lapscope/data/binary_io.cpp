@@ -33,14 +33,6 @@ void write_little_endian(std::ostream& out, uint32_t bits)
     out.write(bytes, sizeof bytes);
 }
 
-void refuse_long_counted_string(int32_t length, MainWindowLink& window)
-{
-    window.message_box("Ooops...Error in File \r\n[header string too long]\r\nMust stop now!",
-                       MessageIcon::critical, MessageButtons::ok);
-    window.message_box(std::to_string(length), MessageIcon::none, MessageButtons::ok);
-    throw FileFormatError("counted text of " + std::to_string(length) + " characters");
-}
-
 } // namespace
 
 uint8_t read_byte(std::istream& in)
@@ -76,11 +68,11 @@ ZeroTerminatedText read_zero_terminated_string(std::istream& in, MainWindowLink&
     }
 }
 
-std::string read_counted_string(std::istream& in, MainWindowLink& window)
+std::string read_counted_string(std::istream& in)
 {
     int32_t length = read_long(in);
     if (length > max_counted_string_length)
-        refuse_long_counted_string(length, window);
+        throw FileFormatError("header string too long (" + std::to_string(length) + " characters)");
     if (length <= 0)
         return {};
     std::string text(static_cast<size_t>(length), '\0');

@@ -38,9 +38,9 @@ struct ZeroTerminatedText {
 // Pumps the window's messages after every byte, so long header texts keep the window alive.
 ZeroTerminatedText read_zero_terminated_string(std::istream& in, MainWindowLink& window);
 // A length of 0 or less gives an empty text. A length over max_counted_string_length marks a
-// damaged or foreign file: the critical box "Ooops...Error in File" and a box with the length
-// are shown, then FileFormatError is thrown and nothing more is read.
-std::string read_counted_string(std::istream& in, MainWindowLink& window);
+// damaged or foreign file: FileFormatError, naming the length, and nothing more is read. The
+// caller tells the user, with the file's name.
+std::string read_counted_string(std::istream& in);
 // True when no byte is left to read (also for a stream that cannot be read).
 bool at_end_of_file(std::istream& in);
 

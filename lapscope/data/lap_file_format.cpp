@@ -87,10 +87,10 @@ std::optional<std::string> read_checksum_line(std::istream& in)
     return get_field_value(line, lap_file::checksum_key);
 }
 
-LapFileHeader read_lap_file_header(std::istream& in, MainWindowLink& window)
+LapFileHeader read_lap_file_header(std::istream& in)
 {
     LapFileHeader header;
-    header.outing_text = unscramble_text(read_counted_string(in, window), chosen::lap_text_shift);
+    header.outing_text = unscramble_text(read_counted_string(in), chosen::lap_text_shift);
     header.lap_number = read_long(in);
     header.start_time = read_single(in);
     header.end_time = read_single(in);
@@ -103,8 +103,8 @@ LapFileHeader read_lap_file_header(std::istream& in, MainWindowLink& window)
         throw FileFormatError("lap file with " + std::to_string(extras) + " lap extras");
     for (int32_t i = 0; i < extras; ++i)
         header.extras.push_back(read_single(in));
-    header.label = read_counted_string(in, window);
-    header.lap_text = unscramble_text(read_counted_string(in, window), chosen::lap_text_shift);
+    header.label = read_counted_string(in);
+    header.lap_text = unscramble_text(read_counted_string(in), chosen::lap_text_shift);
     return header;
 }
 

@@ -30,8 +30,6 @@
 
 namespace lapscope {
 
-class MainWindowLink;
-
 namespace lap_file {
 
 inline constexpr std::string_view checksum_key = "CHECKSUM";
@@ -94,6 +92,6 @@ std::optional<std::string> read_checksum_line(std::istream& in);
 
 // Reads the header fields at the stream's position. Throws FileFormatError for a file that
 // ends inside them, a counted text over 500 characters or an extra count outside 0 .. 7.
-LapFileHeader read_lap_file_header(std::istream& in, MainWindowLink& window);
+LapFileHeader read_lap_file_header(std::istream& in);
 
 } // namespace lapscope

@@ -48,10 +48,10 @@ void refuse(MainWindowLink& window, const std::string& text)
     window.message_box(text, MessageIcon::critical, MessageButtons::ok);
 }
 
-SetupPart read_setup_part(std::istream& in, MainWindowLink& window)
+SetupPart read_setup_part(std::istream& in)
 {
     SetupPart setup;
-    setup.description = unscramble_text(read_counted_string(in, window), chosen::lap_setup_shift);
+    setup.description = unscramble_text(read_counted_string(in), chosen::lap_setup_shift);
     const float count = read_single(in);
     if (!(count >= 0.0f && static_cast<double>(count) <= std::numeric_limits<int32_t>::max() && count == std::floor(count)))
         throw FileFormatError("setup byte count that is no count");
@@ -63,7 +63,7 @@ SetupPart read_setup_part(std::istream& in, MainWindowLink& window)
 LapFileContent read_content(std::istream& in, MainWindowLink& window)
 {
     LapFileContent content;
-    content.header = read_lap_file_header(in, window);
+    content.header = read_lap_file_header(in);
 
     const int32_t type = read_long(in);
     if (type < std::numeric_limits<int16_t>::min() || type > std::numeric_limits<int16_t>::max())
@@ -74,7 +74,7 @@ LapFileContent read_content(std::istream& in, MainWindowLink& window)
     if (channels < 0 || channels > lap_file::max_channels)
         throw FileFormatError("lap file with " + std::to_string(channels) + " channels");
     for (int32_t c = 0; c < channels; ++c)
-        content.channels.push_back(read_counted_string(in, window));
+        content.channels.push_back(read_counted_string(in));
 
     // The rows end at the first one whose values add up to exactly 0.
     std::vector<float> row(content.channels.size());
@@ -93,7 +93,7 @@ LapFileContent read_content(std::istream& in, MainWindowLink& window)
     // The trailer: the end row's zeros and the end mark are passed over.
     while (!at_end_of_file(in))
         if (read_single(in) == lap_file::setup_mark)
-            content.setups.push_back(read_setup_part(in, window));
+            content.setups.push_back(read_setup_part(in));
     // Lap, outing and setups must fit even an emptied block table.
     if (content.setups.size() + 2 > TelemetryStore::max_blocks)
         throw FileFormatError("lap file with too many setup parts");
@@ -204,8 +204,8 @@ std::optional<LapFileContent> read_lap_file(const std::string& bytes, const std:
     LapFileContent content;
     try {
         content = read_content(in, window);
-    } catch (const FileFormatError&) {
-        refuse(window, "The lap file is damaged:\r\n" + path.string() + "\r\nIt cannot be loaded");
+    } catch (const FileFormatError& error) {
+        refuse(window, "The lap file is damaged:\r\n" + path.string() + "\r\n" + error.what() + "\r\nIt cannot be loaded");
         return std::nullopt;
     }
     if (!chosen_lap)

@@ -1,6 +1,7 @@
 #include "lapscope/laps/lap_browser.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "lapscope/data/debug_log.h"
 #include "lapscope/data/lap_file_reader.h"
 #include "lapscope/data/main_window_link.h"
 #include "lapscope/data/name_text.h"
@@ -45,6 +47,10 @@ constexpr Colour list_text = rgb(187, 187, 255);
 constexpr Colour selected_text = rgb(0, 0, 0);
 constexpr Colour selected_back = rgb(136, 136, 255);
 const QString list_style = "color: rgb(187,187,255); background: rgb(0,0,17);";
+// The "C" button in the list's colours, framed so that it shows at rest.
+const QString clear_button_style = "QToolButton { color: rgb(187,187,255); background: rgb(0,0,17);"
+                                   " border: 1px solid rgb(187,187,255); }"
+                                   "QToolButton:hover { background: rgb(34,34,72); }";
 
 struct ComboPlace {
     int left;
@@ -154,6 +160,11 @@ void LapBrowser::create_controls()
 
     command5_ = make_button(this, "Command5", dialog_rect(7980, 540, 255, 255));
     command5_->setText("C");
+    command5_->setStyleSheet(clear_button_style);
+    left_out_label_ = new QLabel(this);
+    left_out_label_->setObjectName("LBL_left_out");
+    left_out_label_->setGeometry(dialog_rect(360, 7080, 6480, 255));
+    left_out_label_->setStyleSheet("color: rgb(187,187,255);");
     load_lap_ = make_button(this, "BTN_LoadLap", dialog_rect(7080, 7020, 495, 495));
     load_lap_->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     erase_lap_ = make_button(this, "EraseLap", dialog_rect(7680, 7020, 495, 495));
@@ -208,10 +219,12 @@ void LapBrowser::load_window()
     table_ = LapTable();
     fill_filter_combos();
     context_.window.pump_messages();
-    table_.scan_lap_folder(laps_folder(), headers_, context_.window, context_.translator, [this] {
-        draw_lap_list();
-        context_.window.pump_messages();
-    });
+    const std::vector<LeftOutLap> left_out =
+        table_.scan_lap_folder(laps_folder(), headers_, context_.translator, [this] {
+            draw_lap_list();
+            context_.window.pump_messages();
+        });
+    report_left_out(left_out);
     // Stable sorts: by circuit, and within a circuit by lap time.
     table_.sort_laps(lap_time_column, false);
     table_.sort_laps(circuit_column, false);
@@ -219,6 +232,17 @@ void LapBrowser::load_window()
     select_circuit_filter(translate(track_display_name(context_.store.current_track)));
     draw_lap_list();
     context_.window.set_busy_pointer(false);
+}
+
+void LapBrowser::report_left_out(const std::vector<LeftOutLap>& left_out)
+{
+    for (const LeftOutLap& lap : left_out)
+        context_.log.debug_log("Lap list: left out " + lap.path.string() + ": " + lap.reason);
+    const std::size_t count = left_out.size();
+    left_out_label_->setText(count == 0 ? QString()
+                                        : QString("Not listed: %1 lap file%2 (the debug log names them)")
+                                              .arg(count)
+                                              .arg(count == 1 ? "" : "s"));
 }
 
 void LapBrowser::fill_filter_combos()
@@ -311,6 +335,11 @@ bool LapBrowser::eventFilter(QObject* watched, QEvent* event)
         load_selected_lap();
         return true;
     }
+    if (watched == laplist_ && event->type() == QEvent::Wheel) {
+        // The wheel over the list scrolls it as over its scroll bar.
+        QCoreApplication::sendEvent(vscroll1_, event);
+        return true;
+    }
     if (watched == label1_ && event->type() == QEvent::MouseButtonRelease && left_button) {
         table_.sort_laps(lap_time_column, true);
         draw_lap_list();
@@ -388,21 +417,30 @@ void LapBrowser::delete_selected_lap()
                                  "\r\n\r\n" + translate("delete") + " ?";
     if (!boxes_.show_message(question, "Q"))
         return;
-    if (!delete_lap_file(row[path_column]))
-        return;
-    table_.remove_row(selected_row_);
-    draw_lap_list();
+    const std::filesystem::path path = row[path_column];
+    if (const std::optional<std::string> failure = delete_lap_file(path))
+        boxes_.show_message(*failure, "E");
+    // A row stays only while its file is there.
+    std::error_code error;
+    if (!std::filesystem::exists(path, error) && !error) {
+        table_.remove_row(selected_row_);
+        draw_lap_list();
+    }
 }
 
-bool LapBrowser::delete_lap_file(const std::filesystem::path& path)
+std::optional<std::string> LapBrowser::delete_lap_file(const std::filesystem::path& path)
 {
+    const std::string named = "The lap file\r\n" + path.string() + "\r\n";
     // Only a file the scan listed, directly inside the Laps folder, is ever removed.
-    if (path.parent_path() != laps_folder() || path.extension() != ".lap")
-        return false;
-    std::error_code error;
-    const bool removed = std::filesystem::remove(path, error);
+    if (path.parent_path() != laps_folder() || !is_lap_file_name(path))
+        return named + "is not in the lap library and was not deleted.";
     headers_.forget(path);
-    return removed;
+    std::error_code error;
+    if (std::filesystem::remove(path, error))
+        return std::nullopt;
+    if (error)
+        return named + "could not be deleted:\r\n" + error.message();
+    return named + "no longer exists.";
 }
 
 void LapBrowser::close_browser()

@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,10 @@ private:
 
     void list_click();
     void clear_filters();
-    bool delete_lap_file(const std::filesystem::path& path);
+    // Nothing when the file is removed; otherwise the message naming it and what went wrong.
+    std::optional<std::string> delete_lap_file(const std::filesystem::path& path);
+    // One debug-log line per file left out, and their count under the list.
+    void report_left_out(const std::vector<LeftOutLap>& left_out);
     std::string translate(const std::string& text);
 
     DataContext context_;
@@ -87,6 +91,7 @@ private:
     std::array<QComboBox*, lap_column_count> filter_combo_{};  // index 1 .. 5
     QLabel* label1_ = nullptr;
     QToolButton* command5_ = nullptr;
+    QLabel* left_out_label_ = nullptr;
     QToolButton* load_lap_ = nullptr;
     QToolButton* erase_lap_ = nullptr;
     QToolButton* exit_ = nullptr;

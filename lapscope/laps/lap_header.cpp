@@ -9,10 +9,9 @@
 
 namespace lapscope {
 
-std::string LapHeaderReader::read_lap_header_field(const std::filesystem::path& path, LapHeaderField field,
-                                                   MainWindowLink& window)
+std::string LapHeaderReader::read_lap_header_field(const std::filesystem::path& path, LapHeaderField field)
 {
-    const std::string& text = header_text(path, window);
+    const std::string& text = header_text(path);
     switch (field) {
     case LapHeaderField::circuit:
         return title_case(track_display_name(lap_file_track(text)));
@@ -36,15 +35,15 @@ void LapHeaderReader::forget(const std::filesystem::path& path)
     }
 }
 
-const std::string& LapHeaderReader::header_text(const std::filesystem::path& path, MainWindowLink& window)
+const std::string& LapHeaderReader::header_text(const std::filesystem::path& path)
 {
     if (!cached_path_.empty() && path == cached_path_)
         return cached_text_;
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw FileFormatError("cannot open " + path.string());
+        throw FileFormatError("the file cannot be opened");
     read_checksum_line(in);
-    const LapFileHeader header = read_lap_file_header(in, window);
+    const LapFileHeader header = read_lap_file_header(in);
     cached_text_ = header.outing_text + " " + header.lap_text;
     cached_path_ = path;
     return cached_text_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "lapscope/data/file_format_error.h"
+#include "lapscope/data/text_basics.h"
 #include "lapscope/data/translator.h"
 #include "lapscope/laps/lap_header.h"
 
@@ -20,28 +21,34 @@ std::vector<std::filesystem::path> lap_files(const std::filesystem::path& folder
 {
     std::vector<std::filesystem::path> files;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const auto& path = entry.path();
-        if (entry.is_regular_file(error) && path.extension() == ".lap")
-            files.push_back(path);
-    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.is_regular_file(error) && is_lap_file_name(entry.path()))
+            files.push_back(entry.path());
     return files;
 }
 
 } // namespace
 
-void LapTable::scan_lap_folder(const std::filesystem::path& folder, LapHeaderReader& headers, MainWindowLink& window,
-                               Translator& translator, const std::function<void()>& every_30)
+bool is_lap_file_name(const std::filesystem::path& path)
+{
+    return lower_case(path.extension().string()) == ".lap";
+}
+
+std::vector<LeftOutLap> LapTable::scan_lap_folder(const std::filesystem::path& folder, LapHeaderReader& headers,
+                                                  Translator& translator, const std::function<void()>& every_30)
 {
     rows_.clear();
+    std::vector<LeftOutLap> left_out;
     for (const auto& path : lap_files(folder)) {
+        if (lap_count() == max_laps) {
+            left_out.push_back({path, "the list holds at most " + std::to_string(max_laps) + " laps"});
+            continue;
+        }
         if (lap_count() % 30 == 0)
             every_30();
-        if (lap_count() == max_laps)
-            break;
         // A damaged file is left out; it must not hide the laps after it.
         try {
-            const auto field = [&](LapHeaderField f) { return headers.read_lap_header_field(path, f, window); };
+            const auto field = [&](LapHeaderField f) { return headers.read_lap_header_field(path, f); };
             LapRow row{path.string(),
                        field(LapHeaderField::lap_time),
                        field(LapHeaderField::circuit),
@@ -50,13 +57,17 @@ void LapTable::scan_lap_folder(const std::filesystem::path& folder, LapHeaderRea
                        field(LapHeaderField::date)};
             if (has_lap_time(row))
                 rows_.push_back(std::move(row));
-        } catch (const FileFormatError&) {
+            else
+                left_out.push_back({path, "no lap time"});
+        } catch (const FileFormatError& error) {
+            left_out.push_back({path, error.what()});
         }
     }
     for (LapRow& row : rows_) {
         row[circuit_column] = translator.translate(row[circuit_column]);
         row[team_column] = translator.translate(row[team_column]);
     }
+    return left_out;
 }
 
 void LapTable::sort_laps(int column, bool toggle)

@@ -9,13 +9,21 @@
 namespace lapscope {
 
 class LapHeaderReader;
-class MainWindowLink;
 class Translator;
 
 // Columns of the lap library's table; column 0, the file's path, is not shown.
 enum LapColumn : int { path_column = 0, lap_time_column, circuit_column, driver_column, team_column, date_column };
 inline constexpr int lap_column_count = 6;
 using LapRow = std::array<std::string, lap_column_count>;
+
+// A file of the lap folder that the table does not list, and why.
+struct LeftOutLap {
+    std::filesystem::path path;
+    std::string reason;
+};
+
+// Lap files end in ".lap" in any case, as on the file system they were first kept on.
+bool is_lap_file_name(const std::filesystem::path& path);
 
 // The lap library's table of lap files, rows numbered from 1.
 class LapTable {
@@ -27,12 +35,13 @@ public:
     int sort_column() const { return sort_column_; }
     bool sort_descending() const { return sort_descending_; }
 
-    // Lists the *.lap files of `folder` in the file system's order, skipping those without a lap
-    // time; circuit and team names are translated. `every_30` runs before the 1st, 31st, ...
-    // file, so the list can fill visibly. A file that cannot be read, or one more than
-    // max_laps, ends the scan with the rows listed so far.
-    void scan_lap_folder(const std::filesystem::path& folder, LapHeaderReader& headers, MainWindowLink& window,
-                         Translator& translator, const std::function<void()>& every_30);
+    // Lists the lap files of `folder` in the file system's order; circuit and team names are
+    // translated. `every_30` runs before a file is read while the rows listed are a multiple of
+    // 30, so the list can fill visibly.
+    // Returns the files left out: damaged ones, those without a lap time and those beyond
+    // max_laps.
+    std::vector<LeftOutLap> scan_lap_folder(const std::filesystem::path& folder, LapHeaderReader& headers,
+                                            Translator& translator, const std::function<void()>& every_30);
 
     // Stable sort by the column's text, byte by byte. With `toggle`, sorting by the column last
     // sorted by again reverses the order; otherwise the order is ascending.

@@ -86,7 +86,7 @@ TEST(BinaryRead, ReadsWhatTheWritersWrote)
     std::istringstream in(out.str());
     EXPECT_EQ(read_long(in), -123456);
     EXPECT_EQ(read_single(in), 0.1f);
-    EXPECT_EQ(read_counted_string(in, window), "\xE4 text");
+    EXPECT_EQ(read_counted_string(in), "\xE4 text");
     EXPECT_FALSE(at_end_of_file(in));
     EXPECT_EQ(read_zero_terminated_string(in, window).text, "name");
     EXPECT_TRUE(at_end_of_file(in));
@@ -121,33 +121,27 @@ TEST(BinaryRead, ZeroTerminatedTextKeepsItsFirst255BytesAndReadsToTheZero)
 
 TEST(BinaryRead, CountedTextOfZeroOrLessIsEmpty)
 {
-    RecordingMainWindow window;
     auto in = stream_of({0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x41});
-    EXPECT_EQ(read_counted_string(in, window), "");
-    EXPECT_EQ(read_counted_string(in, window), "");
+    EXPECT_EQ(read_counted_string(in), "");
+    EXPECT_EQ(read_counted_string(in), "");
     EXPECT_EQ(read_byte(in), 0x41);  // a negative length reads nothing more
 }
 
 TEST(BinaryRead, CountedTextOf500IsRead)
 {
-    RecordingMainWindow window;
     auto in = stream_of(counted(500, std::string(500, 'x')));
-    EXPECT_EQ(read_counted_string(in, window), std::string(500, 'x'));
-    EXPECT_TRUE(window.messages.empty());
+    EXPECT_EQ(read_counted_string(in), std::string(500, 'x'));
 }
 
-TEST(BinaryRead, CountedTextOver500IsRefusedAfterTwoBoxes)
+TEST(BinaryRead, CountedTextOver500IsRefusedWithItsLength)
 {
-    RecordingMainWindow window;
     auto in = stream_of(counted(501, std::string(501, 'x')));
-    EXPECT_THROW(read_counted_string(in, window), FileFormatError);
-
-    ASSERT_EQ(window.messages.size(), 2u);
-    EXPECT_EQ(window.messages[0].text, "Ooops...Error in File \r\n[header string too long]\r\nMust stop now!");
-    EXPECT_EQ(window.messages[0].icon, MessageIcon::critical);
-    EXPECT_EQ(window.messages[0].buttons, MessageButtons::ok);
-    EXPECT_EQ(window.messages[1].text, "501");
-    EXPECT_EQ(window.messages[1].icon, MessageIcon::none);
+    try {
+        read_counted_string(in);
+        ADD_FAILURE() << "a counted text of 501 characters was read";
+    } catch (const FileFormatError& error) {
+        EXPECT_STREQ(error.what(), "header string too long (501 characters)");
+    }
     EXPECT_EQ(read_byte(in), 'x');  // the text itself was not read
 }
 
@@ -163,8 +157,8 @@ TEST(BinaryRead, EndOfFileInsideAValueIsAFormatError)
         {"byte", {}, [](std::istream& i, MainWindowLink&) { read_byte(i); }},
         {"long", {1, 2, 3}, [](std::istream& i, MainWindowLink&) { read_long(i); }},
         {"single", {1}, [](std::istream& i, MainWindowLink&) { read_single(i); }},
-        {"counted length", {5, 0}, [](std::istream& i, MainWindowLink& w) { read_counted_string(i, w); }},
-        {"counted body", {5, 0, 0, 0, 'a', 'b'}, [](std::istream& i, MainWindowLink& w) { read_counted_string(i, w); }},
+        {"counted length", {5, 0}, [](std::istream& i, MainWindowLink&) { read_counted_string(i); }},
+        {"counted body", {5, 0, 0, 0, 'a', 'b'}, [](std::istream& i, MainWindowLink&) { read_counted_string(i); }},
         {"zero-terminated", {'a', 'b'}, [](std::istream& i, MainWindowLink& w) { read_zero_terminated_string(i, w); }},
     };
     for (const Case& c : cases) {

@@ -317,27 +317,27 @@ TEST(LapFile, EachSetupPartOfTheTrailerBecomesASetupBlock)
     }
 }
 
-TEST(LapFile, DamagedFilesAreRefusedAndLeaveTheStoreAsItWas)
+TEST(LapFile, DamagedFilesAreRefusedInOneBoxAndLeaveTheStoreAsItWas)
 {
     SavedLap saved;
     const std::string body = body_of(saved.save());
     struct Case {
         const char* what;
         std::string bytes;
-        std::size_t messages;
+        const char* reason;  // part of the box's text
     };
     std::vector<Case> cases;
-    cases.push_back({"ends inside the rows", body.substr(0, body.size() / 2), 1});
-    cases.push_back({"ends inside the setup part", body.substr(0, body.size() - 10), 1});
+    cases.push_back({"ends inside the rows", body.substr(0, body.size() / 2), "file ends"});
+    cases.push_back({"ends inside the setup part", body.substr(0, body.size() - 10), "file ends"});
     std::string long_text = body;
     put_long(long_text, 0, 501);
-    cases.push_back({"counted text over 500", long_text, 3});  // the reader's two boxes, then ours
+    cases.push_back({"counted text over 500", long_text, "header string too long (501 characters)"});
     std::string many_channels = body;
     put_long(many_channels, channel_count_offset(body), 101);
-    cases.push_back({"101 channels", many_channels, 1});
+    cases.push_back({"101 channels", many_channels, "101 channels"});
     std::string many_extras = body;
     put_long(many_extras, extra_count_offset(body), 8);
-    cases.push_back({"8 extras", many_extras, 1});
+    cases.push_back({"8 extras", many_extras, "8 lap extras"});
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -346,9 +346,12 @@ TEST(LapFile, DamagedFilesAreRefusedAndLeaveTheStoreAsItWas)
         EXPECT_EQ(load_reference_lap(other.data.context, path), std::nullopt);
         EXPECT_EQ(load_lap_file(other.data.context, path), std::nullopt);
         other.expect_unchanged();
-        ASSERT_EQ(other.data.window.messages.size(), 2 * c.messages);
-        EXPECT_EQ(other.data.window.messages.back().icon, MessageIcon::critical);
-        EXPECT_TRUE(other.data.window.messages.back().text.starts_with("The lap file is damaged"));
+        ASSERT_EQ(other.data.window.messages.size(), 2u);  // one box per load
+        const ShownMessage& box = other.data.window.messages.back();
+        EXPECT_EQ(box.icon, MessageIcon::critical);
+        EXPECT_TRUE(box.text.starts_with("The lap file is damaged:\r\n" + path.string() + "\r\n")) << box.text;
+        EXPECT_NE(box.text.find(c.reason), std::string::npos) << box.text;
+        EXPECT_EQ(box.text.find("Must stop now!"), std::string::npos);
     }
 }
 

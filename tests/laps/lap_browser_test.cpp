@@ -9,8 +9,10 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "lapscope/platform/canvas.h"
 #include "lapscope/platform/text_codec.h"
 #include "support/hand_built_store.h"
+#include "support/pixel_contrast.h"
 #include "support/test_data_context.h"
 
 namespace lapscope {
@@ -148,6 +151,21 @@ struct LapBrowserTest : testing::Test {
         });
     }
     std::vector<std::string> questions;
+
+    // Copies of `file` in the Laps folder, as copy<i>.lap.
+    void copy_lap(const std::string& file, int copies)
+    {
+        for (int i = 0; i < copies; ++i)
+            fs::copy_file(laps() / file, laps() / ("copy" + std::to_string(i) + ".lap"));
+    }
+
+    void turn_wheel(int degrees_times_8)
+    {
+        const QPointF at(50, 50);
+        QWheelEvent wheel(at, laplist()->mapToGlobal(at), QPoint(), QPoint(0, degrees_times_8), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(laplist(), &wheel);
+    }
 };
 
 const std::vector<LapFacts> three_laps{
@@ -229,8 +247,7 @@ TEST_F(LapBrowserTest, EmptyOrMissingFolderGivesAnEmptyList)
 TEST_F(LapBrowserTest, ListHoldsAtMostAThousandLapsAndScrollsOverTheShownRows)
 {
     write_laps({three_laps[0]});
-    for (int i = 0; i < 1000; ++i)
-        fs::copy_file(laps() / "a.lap", laps() / ("copy" + std::to_string(i) + ".lap"));
+    copy_lap("a.lap", 1000);
 
     browser.load_window();
 
@@ -365,6 +382,116 @@ TEST_F(LapBrowserTest, DeleteAsksAndRemovesOnlyOnYes)
     erase->click();  // the selection lies past the last row: nothing to ask
     EXPECT_TRUE(questions.empty());
     EXPECT_TRUE(fs::exists(laps() / "c.lap"));
+}
+
+TEST_F(LapBrowserTest, ListsLapFilesWhateverTheCaseOfTheirExtension)
+{
+    write_laps({three_laps[0]});
+    fs::rename(laps() / "a.lap", laps() / "b.LAP");
+    fs::copy_file(laps() / "b.LAP", laps() / "c.Lap");
+    browser.load_window();
+    ASSERT_EQ(browser.table().lap_count(), 2);
+
+    click_list_at(100);
+    answer_questions(true);
+    control<QAbstractButton>("EraseLap")->click();
+    EXPECT_EQ(browser.table().lap_count(), 1);
+    EXPECT_NE(fs::exists(laps() / "b.LAP"), fs::exists(laps() / "c.Lap"));
+}
+
+TEST_F(LapBrowserTest, ClearButtonReadsAtRest)
+{
+    browser.load_window();
+    const QImage face = control<QAbstractButton>("Command5")->grab().toImage();
+    EXPECT_GE(strongest_contrast(face, face.rect(), Qt::black), readable_contrast);  // on the black window
+    const QColor face_colour = face.pixelColor(3, 3);
+    EXPECT_GE(strongest_contrast(face, face.rect().adjusted(3, 3, -3, -3), face_colour), readable_contrast);  // the "C"
+}
+
+TEST_F(LapBrowserTest, MouseWheelScrollsTheListLikeItsScrollBar)
+{
+    write_laps({three_laps[0]});
+    copy_lap("a.lap", 40);
+    browser.load_window();
+    auto* scroll = control<QScrollBar>("VScroll1");
+    ASSERT_EQ(scroll->value(), 0);
+
+    turn_wheel(-120);  // one notch towards the user
+    const int scrolled = scroll->value();
+    EXPECT_GT(scrolled, 0);
+    EXPECT_EQ(browser.row_centre(1), 100 - scrolled);
+
+    turn_wheel(120);
+    EXPECT_EQ(scroll->value(), 0);
+    EXPECT_EQ(browser.row_centre(1), 100);
+}
+
+TEST_F(LapBrowserTest, DamagedFilesAreLeftOutWithoutABoxEachLoggedAndCounted)
+{
+    write_laps(three_laps);
+    maker.write(laps(), {"no_time.lap", "Marsden Park.gdb", "Nobody", "Demo Car", ""});
+    std::ofstream(laps() / "empty.lap").close();
+    data.program_folder.write("Laps/long.lap", std::string("\xF5\x01\x00\x00", 4) + "header");  // 501 characters
+    data.program_folder.write("Laps/cut.lap", data.program_folder.read("Laps/a.lap").substr(0, 60));
+    int boxes = 0;
+    browser.dialog_boxes().set_show_hook([&](QDialog&) { ++boxes; });
+
+    browser.load_window();
+
+    EXPECT_EQ(boxes, 0);
+    EXPECT_TRUE(data.window.messages.empty());
+    EXPECT_EQ(browser.table().lap_count(), 3);
+    EXPECT_EQ(control<QLabel>("LBL_left_out")->text(), "Not listed: 4 lap files (the debug log names them)");
+
+    std::vector<std::string> logged;
+    std::istringstream log(data.program_folder.read("debug.log"));
+    for (std::string line; std::getline(log, line);)
+        if (line.find("Lap list: left out") != std::string::npos)
+            logged.push_back(line);
+    ASSERT_EQ(logged.size(), 4u);
+    const auto logged_line = [&](const std::string& file) {
+        const auto found = std::find_if(logged.begin(), logged.end(), [&](const std::string& line) {
+            return line.find((laps() / file).string() + ": ") != std::string::npos;
+        });
+        return found == logged.end() ? std::string() : *found;
+    };
+    EXPECT_NE(logged_line("long.lap").find("header string too long (501 characters)"), std::string::npos);
+    EXPECT_NE(logged_line("no_time.lap").find("no lap time"), std::string::npos);
+    EXPECT_NE(logged_line("empty.lap").find("file ends"), std::string::npos);
+    EXPECT_NE(logged_line("cut.lap"), "");
+
+    fs::remove(laps() / "long.lap");
+    fs::remove(laps() / "cut.lap");
+    fs::remove(laps() / "empty.lap");
+    browser.load_window();
+    EXPECT_EQ(control<QLabel>("LBL_left_out")->text(), "Not listed: 1 lap file (the debug log names them)");
+}
+
+TEST_F(LapBrowserTest, AFailedDeleteIsReportedAndTheRowOfAGoneFileDropped)
+{
+    write_laps(three_laps);
+    browser.load_window();
+    click_list_at(300);  // row 2: b.lap
+    answer_questions(true);
+    auto* erase = control<QAbstractButton>("EraseLap");
+    const std::string named = "The lap file\r\n" + (laps() / "b.lap").string() + "\r\n";
+
+    // Something that cannot be removed stands in its place: the row stays.
+    fs::remove(laps() / "b.lap");
+    fs::create_directories(laps() / "b.lap" / "inside");
+    erase->click();
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_TRUE(questions[1].starts_with(named + "could not be deleted:\r\n")) << questions[1];
+    EXPECT_EQ(browser.dialog_boxes().handover().type, "E");
+    EXPECT_EQ(browser.table().lap_count(), 3);
+
+    // The file is gone: the user is told and its row goes.
+    fs::remove_all(laps() / "b.lap");
+    questions.clear();
+    erase->click();
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[1], named + "no longer exists.");
+    EXPECT_EQ(column(lap_time_column), (std::vector<std::string>{"1.30.000", "1.21.500"}));
 }
 
 } // namespace
