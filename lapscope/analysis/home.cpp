@@ -179,8 +179,8 @@ void Home::watch_screen_size()
 void Home::pick_up_handed_over_file()
 {
     // Emptied on every tick, so a value is picked up once.
-    const std::string handed_over = services_.settings.get(filepaths_section, handover_key);
-    services_.settings.save(filepaths_section, handover_key, "");
+    const std::string handed_over = services_.settings.get_path(filepaths_section, handover_key);
+    services_.settings.save_path(filepaths_section, handover_key, "");
     if (handed_over.empty())
         return;
     timer_.stop();
@@ -248,7 +248,7 @@ void Home::bring_to_front()
 void Home::load_telemetry_button()
 {
     services_.store.busy = true;
-    services_.settings.save(filepaths_section, last_telemetry_key, telemetry_file_name);
+    services_.settings.save_path(filepaths_section, last_telemetry_key, telemetry_file_name);
     call(hooks_.load_telemetry_file, std::string(telemetry_file_name));
     pump_.pump_now();
     redraw_all_data();

@@ -89,7 +89,7 @@ bool Program::start()
 void Program::hand_over_to_running_copy()
 {
     if (!command_line_.empty())
-        settings_->save("Filepaths", "LOADME", command_line_);
+        settings_->save_path("Filepaths", "LOADME", command_line_);
     QGuiApplication::setApplicationDisplayName("NULL");
     SingleCopy::call_running_copy(application_title_);
 }

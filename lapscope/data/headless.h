@@ -95,6 +95,8 @@ public:
         return fallback;
     }
     void save(const std::string&, const std::string&, const std::string&) override {}
+    std::string get_path(const std::string&, const std::string&) const override { return {}; }
+    void save_path(const std::string&, const std::string&, const std::string&) override {}
     std::string get_secret(const std::string&, const std::string&) const override { return {}; }
     void save_secret(const std::string&, const std::string&, const std::string&) override {}
 };

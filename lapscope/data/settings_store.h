@@ -13,6 +13,10 @@ public:
     virtual std::string get(const std::string& section, const std::string& key,
                             const std::string& fallback = {}) const = 0;
     virtual void save(const std::string& section, const std::string& key, const std::string& value) = 0;
+    // Paths and command lines are the file system's bytes, not Windows-1252 texts; they come
+    // back byte for byte. Empty when the key is absent.
+    virtual std::string get_path(const std::string& section, const std::string& key) const = 0;
+    virtual void save_path(const std::string& section, const std::string& key, const std::string& path) = 0;
     // Secrets in the platform's protected per-user form; empty when absent or unreadable.
     virtual std::string get_secret(const std::string& section, const std::string& key) const = 0;
     virtual void save_secret(const std::string& section, const std::string& key, const std::string& value) = 0;

@@ -391,7 +391,7 @@ void LapBrowser::load_selected_lap()
     window.progress_box().clear();
     window.set_progress_caption(translate("Loading Lap..."));
     window.pump_messages();
-    context_.settings.save("Filepaths", "LAST_LAP", path);
+    context_.settings.save_path("Filepaths", "LAST_LAP", path);
     window.set_busy_pointer(true);
 
     const std::optional<int> lap = load_lap_file(context_, path);

@@ -165,7 +165,7 @@ void LapOptions::save_lap()
         const int lap_number = static_cast<int>(store.at(lap, 0));
         const auto path = saved_lap_path(context.program_folder, get_field_value(outing_text, "TRACK"),
                                          get_field_value(outing_text, "DRIVER"), store.get_lap_time(outing, lap_number));
-        context.settings.save("Filepaths", "LAST_LAP", path.string());
+        context.settings.save_path("Filepaths", "LAST_LAP", path.string());
         create_folder_of(path);
         // A lap that could not be saved has been reported by the save; it is not "saved".
         if (save_lap_file(context, path, lap, lap_file::all_detail)) {

@@ -2,6 +2,8 @@
 
 #include "lapscope/platform/text_codec.h"
 
+#include <QStringDecoder>
+
 namespace lapscope {
 
 namespace {
@@ -40,6 +42,24 @@ std::string QtSettingsStore::get(const std::string& section, const std::string& 
 void QtSettingsStore::save(const std::string& section, const std::string& key, const std::string& value)
 {
     settings_.setValue(setting_key(section, key), to_qstring(value));
+    settings_.sync();
+}
+
+std::string QtSettingsStore::get_path(const std::string& section, const std::string& key) const
+{
+    settings_.sync();
+    const QVariant value = settings_.value(setting_key(section, key));
+    if (value.typeId() == QMetaType::QByteArray)
+        return value.toByteArray().toStdString();
+    return value.toString().toUtf8().toStdString();
+}
+
+void QtSettingsStore::save_path(const std::string& section, const std::string& key, const std::string& path)
+{
+    const QByteArray bytes = QByteArray::fromStdString(path);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    settings_.setValue(setting_key(section, key), utf8.hasError() ? QVariant(bytes) : QVariant(text));
     settings_.sync();
 }
 

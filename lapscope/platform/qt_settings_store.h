@@ -19,6 +19,10 @@ public:
     std::string get(const std::string& section, const std::string& key,
                     const std::string& fallback = {}) const override;
     void save(const std::string& section, const std::string& key, const std::string& value) override;
+    // Stored as UTF-8 text, so the file reads as the names do; a path that is not UTF-8 is
+    // kept as a byte array.
+    std::string get_path(const std::string& section, const std::string& key) const override;
+    void save_path(const std::string& section, const std::string& key, const std::string& path) override;
     std::string get_secret(const std::string& section, const std::string& key) const override;
     void save_secret(const std::string& section, const std::string& key, const std::string& value) override;
 

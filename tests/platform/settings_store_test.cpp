@@ -51,6 +51,26 @@ TEST(QtSettingsStore, SeesWhatAnotherCopyWrote)
     EXPECT_EQ(store.get("Filepaths", "LOADME"), "handed over.spt");
 }
 
+// Paths are the file system's bytes: UTF-8 names read as themselves in the file and in what
+// another copy writes; bytes that are no UTF-8 still come back as they went in.
+TEST(QtSettingsStore, PathsRoundTripByteForByte)
+{
+    const std::string utf8_path = "/home/J\xC3\xBCrgen/Laps/M\xC3\xBCller \xE2\x82\xAC.lap";
+    const std::string foreign_path = "/laps/caf\xE9\x80.lap";
+    QtSettingsStore store(title_of_this_test());
+    store.save_path("Filepaths", "LAST_LAP", utf8_path);
+    store.save_path("Filepaths", "LAST_SPT", foreign_path);
+
+    QtSettingsStore reopened(title_of_this_test());
+    EXPECT_EQ(reopened.get_path("Filepaths", "LAST_LAP"), utf8_path);
+    EXPECT_EQ(reopened.get_path("Filepaths", "LAST_SPT"), foreign_path);
+    EXPECT_EQ(reopened.get_path("Filepaths", "LOADME"), "");
+    EXPECT_NE(read_whole_file(store.file_name()).value_or("").find(utf8_path), std::string::npos);
+
+    std::ofstream(store.file_name(), std::ios::trunc) << "[Filepaths]\nLOADME=" << utf8_path << "\n";
+    EXPECT_EQ(store.get_path("Filepaths", "LOADME"), utf8_path);
+}
+
 TEST(QtSettingsStore, TitleCannotLeaveTheConfigFolder)
 {
     for (const std::string title : {"../../escape", "..", "a\\..\\b"}) {

@@ -28,6 +28,12 @@ public:
     {
         values[{section, key}] = value;
     }
+    // Paths share the plain values: both are bytes here.
+    std::string get_path(const std::string& section, const std::string& key) const override { return get(section, key); }
+    void save_path(const std::string& section, const std::string& key, const std::string& path) override
+    {
+        save(section, key, path);
+    }
     std::string get_secret(const std::string& section, const std::string& key) const override
     {
         auto found = secrets.find({section, key});
