@@ -66,7 +66,7 @@ bool Program::start()
     home_->hooks().load_layout = [this](const std::string& name) { layout_loader_->load_layout(name); };
     home_->hooks().load_layout_groups = [this] { group_buttons_->load_layout_groups(); };
     // The lap pop-up belongs to the main window, which deletes it.
-    const LapWindowServices lap_services{home_->data_context(), track_map_, [this] { home_->redraw_all_data(); }, {}};
+    const LapWindowServices lap_services{home_->data_context(), track_map_, [this] { home_->redraw_all_data(); }};
     const auto show_lap_info = [this, lap_services] {
         LapInfo lap_info(lap_services, home_.get());
         lap_info.exec();

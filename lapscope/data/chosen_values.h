@@ -5,8 +5,10 @@
 // these same values, so a change here changes every file the program writes and accepts.
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace lapscope::chosen {
 
@@ -83,5 +85,35 @@ inline constexpr std::array<double, 4> track_content_coordinate_weights{3, 5, 11
 inline constexpr double path_first_weight = 1.0;
 inline constexpr double path_weight_factor = 1.5;
 inline constexpr double path_weight_bound = 100.0;
+
+// ---- Ranking submission proofs (valcode and lapuid) ----------------------------------------
+
+// valcode: each character code of the proof text times its position weight (running up by one
+// from the first weight and starting over after the cycle), the sum times the sum factor plus
+// the lap milliseconds times the time factor, modulo the modulus. Seals the valcode of every
+// submission; the ranking service checks it with the same values.
+inline constexpr std::int64_t valcode_first_weight = 3;
+inline constexpr std::int64_t valcode_weight_cycle = 7;
+inline constexpr std::int64_t valcode_sum_factor = 7919;
+inline constexpr std::int64_t valcode_time_factor = 31;
+inline constexpr std::int64_t valcode_modulus = 2147483647;
+// The whole number of the lapuid: character codes times position weights, as above.
+inline constexpr std::int64_t lapuid_first_weight = 1;
+inline constexpr std::int64_t lapuid_weight_cycle = 11;
+// number_to_letters writes a number in base 26, most significant digit first, digit d as the
+// d-th letter of this alphabet; the lapuid is the last 16 characters of the fill followed by
+// the letters of its four numbers. Both seal the lapuid of every submission.
+inline constexpr std::string_view number_letters = "QWERTYUIOPASDFGHJKLZXCVBNM";
+inline constexpr std::string_view lapuid_fill = "VXQLAPSCOPEZ";
+
+// ---- Ranking service transfers ------------------------------------------------------------
+
+// Time limits of the ranking request and of each step of the lap upload: a slow dial-up line
+// passes them, and a server that never answers ends in "unable to connect" instead of hanging.
+inline constexpr std::chrono::milliseconds connect_time_limit = std::chrono::seconds(30);
+inline constexpr std::chrono::milliseconds ranking_request_time_limit = std::chrono::seconds(90);
+inline constexpr std::chrono::milliseconds lap_upload_time_limit = std::chrono::seconds(600);
+// The ranking's reply is a short status line; a longer body is cut here.
+inline constexpr std::size_t ranking_reply_limit = 64 * 1024;
 
 } // namespace lapscope::chosen

@@ -4,10 +4,12 @@ namespace lapscope {
 
 struct DataContext;
 
-// Settings-store place of the ranking user name (the driver id of the ranking pages).
+// Settings-store place of the ranking user name (the driver id of the ranking pages) and of
+// the ranking password (a secret, kept only in protected form).
 namespace ranking_user_setting {
 inline constexpr char section[] = "userinfo";
 inline constexpr char user_name[] = "email";
+inline constexpr char password[] = "password";
 } // namespace ranking_user_setting
 
 // Opens the world ranking's track table for the loaded track, with the saved ranking user

@@ -19,6 +19,8 @@
 #include "lapscope/data/text_basics.h"
 #include "lapscope/data/track_map.h"
 #include "lapscope/data/translator.h"
+#include "lapscope/laps/ranking_submission.h"
+#include "lapscope/laps/upload_status_line.h"
 #include "lapscope/platform/canvas.h"
 #include "lapscope/platform/text_codec.h"
 
@@ -118,7 +120,8 @@ AidIconLayout lay_out_aid_icons(const std::string& aids, int x0, int icon_width)
     return layout;
 }
 
-LapInfo::LapInfo(LapWindowServices services, QWidget* owner) : QDialog(owner), services_(std::move(services))
+LapInfo::LapInfo(LapWindowServices services, QWidget* owner)
+    : QDialog(owner), services_(std::move(services)), boxes_(services_.context.translator)
 {
     setObjectName("LapInfo");
     setModal(true);
@@ -199,10 +202,7 @@ void LapInfo::build_window()
     QPushButton* ranking_home = add_button("BTN_ranking_home", heading_left + 600, QStyle::SP_DirHomeIcon);
     QPushButton* exit = add_button("BTN_Exit", window_width - heading_left - button_size, QStyle::SP_DialogCloseButton);
 
-    connect(export_to_ranking_, &QPushButton::clicked, this, [this] {
-        if (services_.submit_to_ranking)
-            services_.submit_to_ranking();
-    });
+    connect(export_to_ranking_, &QPushButton::clicked, this, [this] { submit_to_ranking(); });
     connect(ranking_home, &QPushButton::clicked, this, [this] { open_ranking_page(services_.context); });
     connect(exit, &QPushButton::clicked, this, [this] {
         done(QDialog::Accepted);
@@ -275,8 +275,7 @@ void LapInfo::show_lap_info()
     }
     if (ranking_guid(outing_value("TRACK")) == zero_ranking_guid || ranking_guid(vehicle) == zero_ranking_guid)
         upload = false;
-    // Nothing to submit with until the ranking submission is there.
-    export_to_ranking_->setVisible(upload && services_.submit_to_ranking);
+    export_to_ranking_->setVisible(upload);
     window.pump_messages();
 }
 
@@ -320,6 +319,16 @@ void LapInfo::place_aid_icons(const std::string& aids)
         aid_frame_->setGeometry(to_pixels(layout.frame_left), frame.top(), to_pixels(layout.frame_width), frame.height());
         aid_frame_->show();
     }
+}
+
+void LapInfo::submit_to_ranking()
+{
+    // The window's messages are pumped while the ranking answers: a second click must not
+    // start a second submission meanwhile.
+    export_to_ranking_->setEnabled(false);
+    UploadStatusLine status(*upload_status_, services_.context.window);
+    lapscope::submit_to_ranking(services_.context, boxes_, status, *export_to_ranking_);
+    export_to_ranking_->setEnabled(true);
 }
 
 void LapInfo::keyPressEvent(QKeyEvent* event)

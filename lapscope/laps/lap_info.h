@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include "lapscope/data/draw_surface.h"
+#include "lapscope/laps/dialog_boxes.h"
 #include "lapscope/laps/lap_window_services.h"
 
 class QFrame;
@@ -38,6 +39,8 @@ public:
     Colour verdict_fill() const { return verdict_fill_; }
     Colour verdict_text_colour() const { return verdict_text_colour_; }
     Colour outline_colour() const { return outline_colour_; }
+    // The login dialog and message box of the ranking submission.
+    DialogBoxes& dialog_boxes() { return boxes_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -48,8 +51,10 @@ private:
     void set_verdict(Colour fill, Colour text_colour, QLabel* flag, const std::string& text);
     void paint_frames();
     void place_aid_icons(const std::string& aids);
+    void submit_to_ranking();
 
     LapWindowServices services_;
+    DialogBoxes boxes_;
     std::array<QLabel*, 10> headings_{};
     QLabel* lap_time_ = nullptr;
     QLabel* driver_ = nullptr;

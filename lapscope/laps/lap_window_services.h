@@ -14,9 +14,6 @@ struct LapWindowServices {
     DataContext context;
     const TrackMap& track_map;
     std::function<void()> redraw_all_data;
-    // Sends the lap in current_lap to the world ranking; until it is set, the lap information
-    // window offers no submission.
-    std::function<void()> submit_to_ranking;
 };
 
 } // namespace lapscope

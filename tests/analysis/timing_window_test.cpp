@@ -31,7 +31,7 @@ double centre_x(const RegionRect& rect)
 class TimingWindowTest : public HomeFixture {
 protected:
     TrackMap track_map;
-    LapOptions lap_options{LapWindowServices{home.data_context(), track_map, [] {}, {}}, {}, &home};
+    LapOptions lap_options{LapWindowServices{home.data_context(), track_map, [] {}}, {}, &home};
     std::vector<int> lap_info_shown_for;  // current_lap at each showing of LapInfo
     int graph_redraws = 0;
     TimingWindow timing{home, LapWindows{lap_options, [this] { lap_info_shown_for.push_back(store.current_lap); }}};

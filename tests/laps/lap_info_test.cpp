@@ -100,17 +100,6 @@ TEST_F(LapInfoTest, EveryGateDecidesTheVerdictAndTheSubmission)
     }
 }
 
-TEST_F(LapInfoTest, NoSubmissionIsOfferedUntilTheRankingSubmissionIsThere)
-{
-    LapWindowServices without_submission = services();
-    without_submission.submit_to_ranking = nullptr;
-    EXPECT_FALSE(shown(*open(without_submission), "BTN_export_to_ranking"));
-
-    const auto info = open();
-    info->findChild<QPushButton*>("BTN_export_to_ranking")->click();
-    EXPECT_EQ(submissions, 1);
-}
-
 TEST_F(LapInfoTest, TheReferenceLapShowsAGreyVerdictWithoutFlagsButMayBeSubmitted)
 {
     store.reference_lap = lap;

@@ -1,7 +1,7 @@
 #pragma once
 
 // A data set with one outing of two laps on a straight along x, and the services the lap
-// windows take, recording redraws and submissions.
+// windows take, recording redraws.
 
 #include <string>
 
@@ -21,7 +21,6 @@ struct LapWindowFixture {
     TelemetryStore& store = data.store;
     TrackMap track_map;
     int redraws = 0;
-    int submissions = 0;
     int outing = 0;
     int first_lap = 0;
     int lap = 0;  // the second lap, 10 s to 30 s: "0.20.000"
@@ -48,7 +47,7 @@ struct LapWindowFixture {
 
     LapWindowServices services()
     {
-        return {data.context, track_map, [this] { ++redraws; }, [this] { ++submissions; }};
+        return {data.context, track_map, [this] { ++redraws; }};
     }
 
     std::string& text(int block) { return store.block_desc[static_cast<std::size_t>(block)]; }

@@ -1,0 +1,125 @@
+#include "lapscope/laps/ranking_submission.h"
+
+#include <QWidget>
+#include <filesystem>
+#include <string>
+
+#include "lapscope/data/data_context.h"
+#include "lapscope/data/debug_log.h"
+#include "lapscope/data/endpoints.h"
+#include "lapscope/data/lap_file_format.h"
+#include "lapscope/data/lap_file_writer.h"
+#include "lapscope/data/main_window_link.h"
+#include "lapscope/data/ranking_page.h"
+#include "lapscope/data/ranking_reply.h"
+#include "lapscope/data/ranking_request.h"
+#include "lapscope/data/settings_store.h"
+#include "lapscope/data/telemetry_store.h"
+#include "lapscope/data/text_basics.h"
+#include "lapscope/data/translator.h"
+#include "lapscope/laps/dialog_boxes.h"
+#include "lapscope/laps/telemetry_upload.h"
+#include "lapscope/laps/upload_status_line.h"
+#include "lapscope/platform/http_client.h"
+
+namespace lapscope {
+
+namespace {
+
+constexpr Colour status_good = rgb(0, 255, 0);
+constexpr Colour status_bad = rgb(255, 0, 0);
+
+// One dictionary key for both lines.
+constexpr char login_prompt[] = "Please enter your user details.\r\n(new users: please enter new name and password)";
+
+// The copy of the lap that goes to the FTP server, in the current folder.
+const std::filesystem::path upload_copy = "_temp.lap";
+
+// The hourglass for the rest of the submission, whichever way it ends.
+class BusyWhileSubmitting {
+public:
+    explicit BusyWhileSubmitting(MainWindowLink& window) : window_(window) { window_.set_busy_pointer(true); }
+    ~BusyWhileSubmitting() { window_.set_busy_pointer(false); }
+    BusyWhileSubmitting(const BusyWhileSubmitting&) = delete;
+    BusyWhileSubmitting& operator=(const BusyWhileSubmitting&) = delete;
+
+private:
+    MainWindowLink& window_;
+};
+
+// The accepted lap's upload copy to the FTP server. A copy that could not be written is not
+// sent: an older _temp.lap would go up in its place.
+void upload_lap(DataContext& context, UploadStatusLine& status, int lap, const std::string& remote_path)
+{
+    const bool saved = save_lap_file(context, upload_copy, lap, lap_file::upload_detail);
+    context.window.pump_messages();
+    if (!saved) {
+        context.log.debug_log("lap upload failed: " + upload_copy.string() + " could not be written");
+        status.set_upload_status("Failed to upload telemetry data");
+        return;
+    }
+    ftp_upload_telemetry(context, status, upload_copy, remote_path);
+    context.window.pump_messages();
+}
+
+} // namespace
+
+void submit_to_ranking(DataContext& context, DialogBoxes& boxes, UploadStatusLine& status, QWidget& submit_button)
+{
+    namespace saved = ranking_user_setting;
+    Translator& translator = context.translator;
+    status.set_colour(status_good);
+    status.show();
+    status.set_upload_status(translator.translate("Querying Servers"));
+
+    std::string user_name = context.settings.get(saved::section, saved::user_name);
+    std::string password = context.settings.get_secret(saved::section, saved::password);
+    if (!boxes.ask_login(user_name, password, translator.translate(login_prompt))) {
+        status.set_colour(status_bad);
+        status.set_upload_status(translator.translate("Unable To Connect"));
+        return;
+    }
+
+    const BusyWhileSubmitting busy(context.window);
+    user_name = trim(user_name);
+    const std::string unable_to_connect = translator.translate("unable to connect");
+    if (user_name.empty()) {
+        boxes.show_message(unable_to_connect, "E");
+        status.set_colour(status_bad);
+        status.set_upload_status(unable_to_connect);
+        context.log.debug_log("unable to connect");
+        return;
+    }
+    context.settings.save(saved::section, saved::user_name, user_name);
+    context.settings.save_secret(saved::section, saved::password, password);
+
+    const int lap = context.store.current_lap;
+    const RankingRequest request = make_ranking_request(context, lap, user_name, password);
+    const std::string address = ranking_request_address(builtin_setting(context.settings, "Upload_URL"), request);
+    context.log.debug_log("uploading lap...");
+    context.window.pump_messages();
+    const HttpReply http = http_get(address, [&context] { context.window.pump_messages(); });
+    if (!http.received)
+        context.log.debug_log("ranking request failed: " + http.error);
+
+    const RankingReply reply = parse_ranking_reply(http.body, unable_to_connect);
+    std::string box_text = reply.message;
+    std::string kind = "I";
+    status.set_upload_status(reply.message);
+    if (reply.code != "0") {
+        box_text += " (" + reply.code + ")";
+        status.set_colour(status_bad);
+        kind = "E";
+    } else {
+        status.set_colour(status_good);
+        submit_button.hide();
+        status.set_upload_status("Lap database updated");
+        if (const auto remote_path = upload_path(reply.extra))
+            upload_lap(context, status, lap, *remote_path);
+    }
+    boxes.show_message(box_text, kind);
+    context.log.debug_log(reply.code + "  :  " + box_text);
+    context.window.pump_messages();
+}
+
+} // namespace lapscope

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "lapscope/data/draw_surface.h"
+
+class QLabel;
+
+namespace lapscope {
+
+class MainWindowLink;
+
+// The lap information window's status line LBL_Upload_Status as the ranking submission drives
+// it: every text shows at once, because the window's messages are pumped after it.
+class UploadStatusLine {
+public:
+    UploadStatusLine(QLabel& label, MainWindowLink& window) : label_(label), window_(window) {}
+
+    void set_upload_status(const std::string& text);
+    void set_colour(Colour colour);
+    void show();
+
+private:
+    QLabel& label_;
+    MainWindowLink& window_;
+};
+
+} // namespace lapscope
