@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_check.h"
 #include "lapscope/data/binary_io.h"
 #include "lapscope/data/char_shift_scrambler.h"
 #include "tests/support/recording_main_window.h"
@@ -19,12 +20,6 @@
 namespace {
 
 using namespace lapscope;
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 void read_one(int op, std::istream& in, MainWindowLink& window)
 {

@@ -8,17 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/fuzz_check.h"
 #include "tools/termset/dictionary_lines.h"
 
 namespace {
 
 using namespace termset;
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 // Unquoted, so a quoted entry in the input matches it.
 std::string_view unquoted(std::string_view key)

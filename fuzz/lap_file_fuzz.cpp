@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/fuzz_check.h"
 #include "fuzz/input_file.h"
 #include "lapscope/data/data_context.h"
 #include "lapscope/data/debug_log.h"
@@ -20,12 +21,6 @@
 namespace {
 
 using namespace lapscope;
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 // A store that already holds data of the track the project's lap files are made on.
 void fill(TelemetryStore& store)

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "fuzz/fuzz_check.h"
 #include "fuzz/input_file.h"
 #include "lapscope/data/scratch_folder.h"
 #include "tools/arcpatch/archive_import.h"
@@ -23,12 +24,6 @@ namespace {
 using namespace arcpatch;
 
 constexpr const char* memory_folder = "/dev/shm";
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 // arcpatch builds temp$$$.mas in the current folder, so the whole run stays in the scratch folder.
 struct Workspace {

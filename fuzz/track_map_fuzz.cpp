@@ -7,18 +7,9 @@
 #include <sstream>
 #include <string>
 
+#include "fuzz/fuzz_check.h"
 #include "lapscope/data/track_map.h"
 #include "lapscope/data/track_map_file.h"
-
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -2,17 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <optional>
 #include <vector>
 
 #include "lapscope/analysis/graph_frame.h"
 #include "lapscope/analysis/graph_panel.h"
 #include "lapscope/analysis/panel_state.h"
-#include "lapscope/data/debug_log.h"
-#include "lapscope/data/folder_file.h"
+#include "lapscope/data/notes_file.h"
 #include "lapscope/data/text_basics.h"
-#include "lapscope/data/text_lines.h"
 #include "lapscope/data/word_splitter.h"
 #include "lapscope/platform/canvas.h"
 
@@ -20,8 +16,6 @@ namespace lapscope {
 
 namespace {
 
-// No panel shows more of a line than this.
-constexpr std::size_t max_printed_line = 1000;
 // Text starts two widths of "00000" (W5) in from the left edge.
 constexpr double text_indent_w5 = 2;
 
@@ -31,27 +25,6 @@ int colour_component(std::string_view word)
     if (!(value > 0))  // no number too
         return 0;
     return static_cast<int>(std::lround(std::min(value, 255.0)));
-}
-
-// The notes file `file` names, or nothing (noted in the debug log) when it cannot be read.
-std::optional<std::filesystem::path> readable_notes_file(GraphPanel& panel, const std::string& file)
-{
-    const std::optional<std::filesystem::path> path = file_inside_folder(panel.program_folder / "layouts", file);
-    if (!path) {
-        panel.log.debug_log("Notes file " + file + " is not a file inside the layouts folder");
-        return std::nullopt;
-    }
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(*path, error)) {
-        panel.log.debug_log("Notes file " + path->string() + " is missing or unreadable");
-        return std::nullopt;
-    }
-    const std::uintmax_t size = std::filesystem::file_size(*path, error);
-    if (error || size > max_notes_file_bytes) {
-        panel.log.debug_log("Notes file " + path->string() + " is too large for notes");
-        return std::nullopt;
-    }
-    return path;
 }
 
 } // namespace
@@ -65,15 +38,7 @@ Colour notes_line_colour(std::string_view line)
 
 void draw_notes_panel(GraphPanel& panel, const std::string& file)
 {
-    const std::optional<std::filesystem::path> path = readable_notes_file(panel, file);
-    if (!path)
-        return;
-    TextLineReader reader(*path);
-    if (!reader.is_open()) {
-        panel.log.debug_log("Notes file " + path->string() + " is missing or unreadable");
-        return;
-    }
-
+    NotesFile notes(panel.program_folder, file, panel.log);
     Canvas& canvas = panel.canvas;
     const KeptPanelState kept(canvas);
     canvas.set_scale_mode(ScaleMode::twips);
@@ -85,8 +50,7 @@ void draw_notes_panel(GraphPanel& panel, const std::string& file)
 
     int slot = 0;
     std::string line;
-    while (reader.next(line)) {
-        line = line.substr(0, std::min(line.find("//"), max_printed_line));
+    while (notes.next(line)) {
         if (!line.starts_with('#'))
             ++slot;
         const double top = (slot - 1) * h + 0.5 * h;

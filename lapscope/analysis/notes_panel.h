@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,9 +8,6 @@
 namespace lapscope {
 
 struct GraphPanel;
-
-// Notes files larger than this are no notes: they are not read.
-inline constexpr std::uintmax_t max_notes_file_bytes = 1 << 20;
 
 // The text colour a "#col" notes line sets: its second, third and fourth words as red, green
 // and blue; a missing word gives 0, values are kept within 0 .. 255.

@@ -41,6 +41,10 @@ inline constexpr std::int32_t embedded_sum_even_weight = 13;
 // names of a telemetry file); the rest is read and dropped, so a damaged file cannot make one
 // name huge. Seals nothing: counted texts have their own, stricter rule.
 inline constexpr std::size_t max_outside_text_bytes = 255;
+// Notes files larger than this are no notes: they are not read.
+inline constexpr std::uintmax_t max_notes_file_bytes = 1 << 20;
+// No notes panel shows more of a line than this.
+inline constexpr std::size_t max_notes_line_bytes = 1000;
 
 // ---- Setup view ---------------------------------------------------------------------------------
 

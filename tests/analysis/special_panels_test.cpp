@@ -13,6 +13,7 @@
 #include "lapscope/analysis/notes_panel.h"
 #include "lapscope/analysis/summary_panel.h"
 #include "lapscope/analysis/trace_colour.h"
+#include "lapscope/data/chosen_values.h"
 #include "lapscope/data/lap_descriptions.h"
 #include "support/graph_test_panel.h"
 #include "support/hand_built_store.h"
@@ -432,7 +433,7 @@ TEST_F(NotesTest, UnusableFilesPrintNothingAndAreLogged)
 {
     std::ofstream(graph.folder.path() / "outside.txt") << "secret\r\n";
     std::filesystem::create_directories(layouts / "a_folder");
-    write("huge.txt", "Big\r\n" + std::string(max_notes_file_bytes, 'x'));
+    write("huge.txt", "Big\r\n" + std::string(chosen::max_notes_file_bytes, 'x'));
     for (const std::string name : {"missing.txt", "../outside.txt", "..\\outside.txt", "/etc/hostname", "a_folder", "",
                                    "huge.txt"}) {
         const QImage before = graph.canvas.image();
