@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QToolButton>
 
-#include "lapscope/analysis/button_pictures.h"
 #include "lapscope/analysis/twip_geometry.h"
+#include "lapscope/platform/button_pictures.h"
 #include "lapscope/platform/canvas.h"
 #include "lapscope/platform/text_codec.h"
 

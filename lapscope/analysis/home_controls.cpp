@@ -8,10 +8,10 @@
 #include <QScrollBar>
 #include <QToolButton>
 
-#include "lapscope/analysis/button_pictures.h"
 #include "lapscope/analysis/control_names.h"
 #include "lapscope/analysis/home.h"
 #include "lapscope/analysis/twip_geometry.h"
+#include "lapscope/platform/button_pictures.h"
 #include "lapscope/platform/canvas.h"
 
 namespace lapscope {

@@ -1,12 +1,12 @@
 #include "lapscope/laps/lap_info.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 
 #include "lapscope/data/description_text.h"
 #include "lapscope/data/lap_time_text.h"
@@ -21,6 +21,7 @@
 #include "lapscope/data/translator.h"
 #include "lapscope/laps/ranking_submission.h"
 #include "lapscope/laps/upload_status_line.h"
+#include "lapscope/platform/button_pictures.h"
 #include "lapscope/platform/canvas.h"
 #include "lapscope/platform/text_codec.h"
 
@@ -48,13 +49,9 @@ constexpr std::array<const char*, 10> captions{"Time",           "Vehicle",     
                                                "Rain",           "Difficulty",      "Track temperature"};
 constexpr std::array<int, 10> heading_of_row{0, 2, 1, 3, 4, 5, 6, 9, 7, 8};
 
-// Layout in twips.
-constexpr int window_width = 4800;
-constexpr int window_height = 5100;
-constexpr int heading_left = 120;
-constexpr int heading_width = 1500;
-constexpr int value_left = 1680;
-constexpr int value_width = 2960;
+// Layout in twips; the widths of the two columns follow their texts.
+constexpr int margin = 120;
+constexpr int column_gap = 120;
 constexpr int first_row_top = 240;
 constexpr int row_step = 300;
 constexpr int row_height = 285;
@@ -63,11 +60,24 @@ constexpr int aid_frame_rise = 30;
 constexpr int aid_frame_height = 420;
 constexpr int aid_frame_no_icons_width = 600;  // right edge beyond x0 before any icon
 constexpr int aid_frame_margin = 20;
+// Room for all 18 aid icons side by side and the frame round them.
+constexpr int aid_row_width = 18 * aid_icon_size + 2 * aid_frame_margin;
+constexpr double aid_code_points = 6.5;
 constexpr int verdict_top = 3480;
 constexpr int flag_size = 420;
 constexpr int status_top = 3900;
 constexpr int button_frame_top = 4200;
+constexpr int button_top = 200;
 constexpr int button_size = 495;
+constexpr int button_step = 600;
+constexpr int window_height = 5100;
+// Pixels a label needs beside its text's advance so that nothing of the last letter is cut.
+constexpr int text_slack = 4;
+
+// Captions and figures read on all three verdict fills.
+constexpr Colour caption_colour = 0xFFBBBB;  // RGB(187,187,255)
+constexpr Colour figure_colour = 0xE0E0E0;   // RGB(224,224,224)
+constexpr Colour aid_icon_edge = 0xFF8888;   // RGB(136,136,255)
 
 // The verdict colours.
 constexpr Colour failed_fill = 0x00005A;        // RGB(90,0,0)
@@ -97,6 +107,11 @@ QRect from_twips(int left, int top, int width, int height)
 QString colour_name(Colour colour)
 {
     return to_qcolor(colour).name();
+}
+
+QString text_style(Colour colour)
+{
+    return "color: " + colour_name(colour) + ";";
 }
 
 } // namespace
@@ -135,49 +150,54 @@ LapInfo::LapInfo(LapWindowServices services, QWidget* owner)
     show_lap_info();
 }
 
-QLabel* LapInfo::add_label(const QString& name, QRect twips)
+QLabel* LapInfo::add_label(const QString& name, int top_twips, int height_twips, int width_twips)
 {
     auto* label = new QLabel(this);
     label->setObjectName(name);
-    label->setGeometry(from_twips(twips.x(), twips.y(), twips.width(), twips.height()));
+    label->setGeometry(0, to_pixels(top_twips), to_pixels(width_twips), to_pixels(height_twips));
     return label;
 }
 
 void LapInfo::build_window()
 {
-    setFixedSize(to_pixels(window_width), to_pixels(window_height));
     background_box_ = new QFrame(this);
     background_box_->setObjectName("BackgroundBox");
-    background_box_->setGeometry(from_twips(0, 0, window_width, button_frame_top));
 
-    const std::array<QLabel**, 10> values{&lap_time_,         &driver_, &vehicle_, &date_, &sector1_, &sector2_,
-                                          &air_temperature_,  &track_temperature_, &rain_, &aids_};
-    const std::array<const char*, 10> value_names{"trackname", "playername", "teamname", "DescLabel", "Sect1",
-                                                  "Sect2",     "ambtemp",    "tracktemp", "LBLRain", "LBLaids"};
-    for (std::size_t row = 0; row < values.size(); ++row) {
+    const std::array<QLabel**, 10> figures{&lap_time_,        &driver_, &vehicle_, &date_, &sector1_, &sector2_,
+                                           &air_temperature_, &track_temperature_, &rain_, &aids_};
+    const std::array<const char*, 10> figure_names{"trackname", "playername", "teamname", "DescLabel", "Sect1",
+                                                   "Sect2",     "ambtemp",    "tracktemp", "LBLRain", "LBLaids"};
+    for (std::size_t row = 0; row < figures.size(); ++row) {
         const int top = first_row_top + static_cast<int>(row) * row_step;
         const int heading = heading_of_row[row];
-        headings_[static_cast<std::size_t>(heading)] =
-            add_label(QString("headings_%1").arg(heading), {heading_left, top, heading_width, row_height});
-        *values[row] = add_label(value_names[row], {value_left, top, value_width, row_height});
+        QLabel* caption = add_label(QString("headings_%1").arg(heading), top, row_height);
+        caption->setStyleSheet(text_style(caption_colour));
+        headings_[static_cast<std::size_t>(heading)] = caption;
+        *figures[row] = add_label(figure_names[row], top, row_height);
+        (*figures[row])->setStyleSheet(text_style(figure_colour));
+        figures_[row] = *figures[row];
     }
 
-    const int aids_top = aids_->geometry().top() * twips_per_pixel;
+    const int aids_top = aids_->y() * twips_per_pixel;
     aid_frame_ = new QFrame(this);
     aid_frame_->setObjectName("Shape1");
-    aid_frame_->setFrameShape(QFrame::Box);
-    aid_frame_->setGeometry(from_twips(value_left, aids_top - aid_frame_rise, aid_frame_no_icons_width, aid_frame_height));
+    aid_frame_->setStyleSheet(QString("QFrame#Shape1 { border: 1px solid %1; }").arg(colour_name(caption_colour)));
+    aid_frame_->setGeometry(0, to_pixels(aids_top - aid_frame_rise), 0, to_pixels(aid_frame_height));
+    QFont code_font = font();
+    code_font.setPointSizeF(aid_code_points);
+    code_font.setBold(true);
     for (std::size_t i = 0; i < aid_icons_.size(); ++i) {
-        QLabel* icon = add_label(QString("image_aids_%1").arg(i), {value_left, aids_top, aid_icon_size, aid_icon_size});
+        QLabel* icon = add_label(QString("image_aids_%1").arg(i), aids_top, aid_icon_size, aid_icon_size);
         icon->setText(QString::fromLatin1(driving_aids[i].code.data(), 3).toUpper());
+        icon->setFont(code_font);
         icon->setAlignment(Qt::AlignCenter);
-        icon->setFrameShape(QFrame::Panel);
+        icon->setStyleSheet(text_style(figure_colour) + QString(" border: 1px solid %1;").arg(colour_name(aid_icon_edge)));
         icon->hide();
         aid_icons_[i] = icon;
     }
 
     const auto add_flag = [this](const char* name, Colour paint) {
-        QLabel* flag = add_label(name, {heading_left, verdict_top, flag_size, flag_size});
+        QLabel* flag = add_label(name, verdict_top, flag_size, flag_size);
         flag->setStyleSheet(QString("background-color: %1;").arg(colour_name(paint)));
         flag->hide();
         return flag;
@@ -185,29 +205,65 @@ void LapInfo::build_window()
     green_flag_ = add_flag("greenflag", green_flag_paint);
     red_flag_ = add_flag("redflag", red_flag_paint);
     yellow_flag_ = add_flag("yellowflag", yellow_flag_paint);
-    verdict_ = add_label("validcode", {value_left, verdict_top + 60, value_width, row_height});
-    upload_status_ = add_label("LBL_Upload_Status", {heading_left, status_top, window_width - 2 * heading_left, row_height});
+    verdict_ = add_label("validcode", verdict_top + 60, row_height);
+    upload_status_ = add_label("LBL_Upload_Status", status_top, row_height);
+    upload_status_->setStyleSheet(text_style(figure_colour));
 
     button_frame_ = new QFrame(this);
     button_frame_->setObjectName("ButtonFrame");
-    button_frame_->setGeometry(from_twips(0, button_frame_top, window_width, window_height - button_frame_top));
-    const auto add_button = [this](const char* name, int left, QStyle::StandardPixmap icon) {
+    const auto add_button = [this](const char* name, int left) {
         auto* button = new QPushButton(button_frame_);
         button->setObjectName(name);
-        button->setGeometry(from_twips(left, 200, button_size, button_size));
-        button->setIcon(style()->standardIcon(icon));
+        button->setGeometry(from_twips(left, button_top, button_size, button_size));
+        button->setIconSize(button->size() - QSize(6, 6));
+        button->setStyleSheet(picture_button_style());
         return button;
     };
-    export_to_ranking_ = add_button("BTN_export_to_ranking", heading_left, QStyle::SP_ArrowUp);
-    QPushButton* ranking_home = add_button("BTN_ranking_home", heading_left + 600, QStyle::SP_DirHomeIcon);
-    QPushButton* exit = add_button("BTN_Exit", window_width - heading_left - button_size, QStyle::SP_DialogCloseButton);
+    export_to_ranking_ = add_button("BTN_export_to_ranking", margin);
+    export_to_ranking_->setIcon(button_picture(ButtonPicture::submit_lap, export_to_ranking_->width()));
+    QPushButton* ranking_home = add_button("BTN_ranking_home", margin + button_step);
+    ranking_home->setIcon(button_picture(ButtonPicture::world_ranking, ranking_home->width()));
+    exit_ = add_button("BTN_Exit", 0);
+    exit_->setIcon(button_picture(ButtonPicture::exit, exit_->width()));
 
     connect(export_to_ranking_, &QPushButton::clicked, this, [this] { submit_to_ranking(); });
     connect(ranking_home, &QPushButton::clicked, this, [this] { open_ranking_page(services_.context); });
-    connect(exit, &QPushButton::clicked, this, [this] {
+    connect(exit_, &QPushButton::clicked, this, [this] {
         done(QDialog::Accepted);
         services_.context.window.pump_messages();
     });
+}
+
+void LapInfo::fit_to_texts()
+{
+    const auto text_width = [](const QLabel* label) {
+        return label->fontMetrics().horizontalAdvance(label->text()) + text_slack;
+    };
+    int heading_width = 0;
+    for (const QLabel* heading : headings_)
+        heading_width = std::max(heading_width, text_width(heading));
+    // The aids row's stored text gives way to its icons, whose room is counted instead.
+    int figure_width = to_pixels(aid_row_width);
+    for (const QLabel* figure : figures_)
+        if (figure != aids_)
+            figure_width = std::max(figure_width, text_width(figure));
+
+    const int left = to_pixels(margin);
+    figure_left_ = left + heading_width + to_pixels(column_gap);
+    const int width = figure_left_ + figure_width + left;
+    setFixedSize(width, to_pixels(window_height));
+    for (std::size_t row = 0; row < figures_.size(); ++row) {
+        QLabel* heading = headings_[static_cast<std::size_t>(heading_of_row[row])];
+        heading->setGeometry(left, heading->y(), heading_width, heading->height());
+        figures_[row]->setGeometry(figure_left_, figures_[row]->y(), figure_width, figures_[row]->height());
+    }
+    for (QLabel* flag : {green_flag_, red_flag_, yellow_flag_})
+        flag->move(left, flag->y());
+    verdict_->setGeometry(figure_left_, verdict_->y(), figure_width, verdict_->height());
+    upload_status_->setGeometry(left, upload_status_->y(), width - 2 * left, upload_status_->height());
+    background_box_->setGeometry(0, 0, width, to_pixels(button_frame_top));
+    button_frame_->setGeometry(0, to_pixels(button_frame_top), width, to_pixels(window_height - button_frame_top));
+    exit_->move(width - left - exit_->width(), exit_->y());
 }
 
 void LapInfo::show_lap_info()
@@ -241,6 +297,8 @@ void LapInfo::show_lap_info()
     track_temperature_->setText(to_qstring(lap_value("TRK_TEMP") + "\xB0" "C"));
     rain_->setText(to_qstring(lap_value("RAIN") + " / " + lap_value("TRK_WET") + "%"));
 
+    fit_to_texts();
+
     bool upload = upload_allowed != "NO";
     outline_colour_ = lap_exists ? static_cast<Colour>(store.block_extra[lap][1]) : 0;
 
@@ -271,7 +329,7 @@ void LapInfo::show_lap_info()
         upload = false;
         verdict_->setText("Lap out of date");
         verdict_text_colour_ = out_of_date_text;
-        verdict_->setStyleSheet(QString("color: %1;").arg(colour_name(verdict_text_colour_)));
+        verdict_->setStyleSheet(text_style(verdict_text_colour_));
     }
     if (ranking_guid(outing_value("TRACK")) == zero_ranking_guid || ranking_guid(vehicle) == zero_ranking_guid)
         upload = false;
@@ -286,7 +344,7 @@ void LapInfo::set_verdict(Colour fill, Colour text_colour, QLabel* flag, const s
     for (QLabel* shown : {green_flag_, red_flag_, yellow_flag_})
         shown->setVisible(shown == flag);
     verdict_->setText(to_qstring(text));
-    verdict_->setStyleSheet(QString("color: %1;").arg(colour_name(text_colour)));
+    verdict_->setStyleSheet(text_style(text_colour));
 }
 
 void LapInfo::paint_frames()
@@ -298,7 +356,7 @@ void LapInfo::paint_frames()
 
 void LapInfo::place_aid_icons(const std::string& aids)
 {
-    const int x0 = value_left;
+    const int x0 = figure_left_ * twips_per_pixel;
     const AidIconLayout layout = lay_out_aid_icons(aids, x0, aid_icon_size);
     for (QLabel* icon : aid_icons_)
         icon->hide();

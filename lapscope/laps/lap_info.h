@@ -46,8 +46,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QLabel* add_label(const QString& name, QRect twips);
+    QLabel* add_label(const QString& name, int top_twips, int height_twips, int width_twips = 0);
     void build_window();
+    // Widens the columns and the window to the captions, the figures and a full aid row.
+    void fit_to_texts();
     void set_verdict(Colour fill, Colour text_colour, QLabel* flag, const std::string& text);
     void paint_frames();
     void place_aid_icons(const std::string& aids);
@@ -55,7 +57,9 @@ private:
 
     LapWindowServices services_;
     DialogBoxes boxes_;
-    std::array<QLabel*, 10> headings_{};
+    std::array<QLabel*, 10> headings_{};  // by caption index
+    std::array<QLabel*, 10> figures_{};   // top to bottom
+    int figure_left_ = 0;                 // pixels
     QLabel* lap_time_ = nullptr;
     QLabel* driver_ = nullptr;
     QLabel* vehicle_ = nullptr;
@@ -75,6 +79,7 @@ private:
     QFrame* background_box_ = nullptr;
     QFrame* button_frame_ = nullptr;
     QPushButton* export_to_ranking_ = nullptr;
+    QPushButton* exit_ = nullptr;
     QLabel* upload_status_ = nullptr;
     Colour verdict_fill_ = 0;
     Colour verdict_text_colour_ = 0;

@@ -10,8 +10,10 @@
 #include <memory>
 
 #include "lapscope/data/description_text.h"
+#include "lapscope/platform/button_pictures.h"
 #include "lapscope/platform/canvas.h"
 #include "laps/lap_window_fixture.h"
+#include "support/pixel_contrast.h"
 
 namespace lapscope {
 namespace {
@@ -174,6 +176,77 @@ TEST_F(LapInfoTest, AidsRowShowsIconsOrADash)
     EXPECT_TRUE(shown(*without, "LBLaids"));
     EXPECT_FALSE(shown(*without, "Shape1"));
     EXPECT_FALSE(shown(*without, "image_aids_15"));
+}
+
+// Every caption and figure, with the names of the figures.
+std::vector<const QLabel*> captions_and_figures(const LapInfo& info)
+{
+    std::vector<const QLabel*> labels;
+    for (int i = 0; i < 10; ++i)
+        labels.push_back(info.findChild<QLabel*>(QString("headings_%1").arg(i)));
+    for (const char* name : {"trackname", "playername", "teamname", "DescLabel", "Sect1", "Sect2", "ambtemp", "tracktemp",
+                             "LBLRain"})
+        labels.push_back(info.findChild<QLabel*>(name));
+    return labels;
+}
+
+TEST_F(LapInfoTest, CaptionsAndFiguresReadOnEveryVerdictFill)
+{
+    const struct {
+        const char* verdict;
+        std::function<void(LapInfoTest&)> make;
+    } verdicts[] = {
+        {"passed", [](LapInfoTest&) {}},
+        {"failed", [](LapInfoTest& t) { t.text(t.lap) += " OFFTRACK=FAILED"; }},
+        {"reference lap", [](LapInfoTest& t) { t.store.reference_lap = t.lap; }},
+    };
+    for (const auto& v : verdicts) {
+        SCOPED_TRACE(v.verdict);
+        text(lap) = passing_lap;
+        store.reference_lap = 0;
+        v.make(*this);
+        const auto info = open();
+        const QImage window = info->grab().toImage();
+        const QColor fill = to_qcolor(info->verdict_fill());
+        for (const QLabel* label : captions_and_figures(*info))
+            EXPECT_GE(strongest_contrast(window, label->geometry(), fill), readable_contrast)
+                << label->objectName().toStdString();
+    }
+}
+
+TEST_F(LapInfoTest, LongestDateEveryCaptionAndAllAidIconsFitTheWindow)
+{
+    replace_in_outing("DATE=13-12-2003 16:20", "DATE=28-09-2002 23:59");
+    text(lap) = "LAPTIME=1.23.456 OFFTRACK=PASS AIDS=[AB1AB2SH1BP1BP2CL1IN1OP1OP2SC1SC2SP1SP2ST1ST2TC1TC2TW1]";
+    const auto info = open();
+    const QRect window = info->rect();
+    EXPECT_EQ(label(*info, "DescLabel"), "28 September 2002 23:59   (v2002.58)");
+    for (const QLabel* label : captions_and_figures(*info)) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+        EXPECT_TRUE(window.contains(label->geometry()));
+    }
+
+    const QRect frame = info->findChild<QFrame*>("Shape1")->geometry();
+    EXPECT_TRUE(window.contains(frame));
+    QRect icons;
+    for (int i = 0; i < 18; ++i) {
+        const QLabel* icon = info->findChild<QLabel*>(QString("image_aids_%1").arg(i));
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(icon->isHidden());
+        EXPECT_TRUE(frame.contains(icon->geometry()));
+        EXPECT_FALSE(icons.intersects(icon->geometry()));  // side by side, none on another
+        icons |= icon->geometry();
+    }
+}
+
+TEST_F(LapInfoTest, RankingButtonShowsTheGlobeOfTheMainWindow)
+{
+    const auto info = open();
+    const auto* ranking = info->findChild<QPushButton*>("BTN_ranking_home");
+    const int size = ranking->width();
+    EXPECT_EQ(ranking->icon().pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32),
+              button_picture(ButtonPicture::world_ranking, size).toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
 TEST_F(LapInfoTest, ButtonsAndKeys)

@@ -1,4 +1,4 @@
-#include "lapscope/analysis/button_pictures.h"
+#include "lapscope/platform/button_pictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -35,6 +35,14 @@ void draw_world_ranking(QPainter& p)
     p.drawEllipse(QPointF(50, 50), 16, 38);
     p.drawLine(QPointF(12, 50), QPointF(88, 50));
     p.drawLine(QPointF(50, 12), QPointF(50, 88));
+}
+
+void draw_submit_lap(QPainter& p)
+{
+    p.drawPolyline(QPolygonF({{18, 62}, {18, 84}, {82, 84}, {82, 62}}));
+    p.setPen(QPen(accent, 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(50, 68), QPointF(50, 16));
+    p.drawPolyline(QPolygonF({{32, 34}, {50, 16}, {68, 34}}));
 }
 
 void draw_help(QPainter& p)
@@ -99,6 +107,7 @@ QPixmap button_picture(ButtonPicture picture, int size)
     case ButtonPicture::load_telemetry: draw_load_telemetry(p); break;
     case ButtonPicture::lap_browser: draw_lap_browser(p); break;
     case ButtonPicture::world_ranking: draw_world_ranking(p); break;
+    case ButtonPicture::submit_lap: draw_submit_lap(p); break;
     case ButtonPicture::help: draw_help(p); break;
     case ButtonPicture::about: draw_about(p); break;
     case ButtonPicture::minimise: draw_minimise(p); break;
@@ -112,9 +121,9 @@ QPixmap button_picture(ButtonPicture picture, int size)
 
 QString picture_button_style()
 {
-    return "QToolButton { background: rgb(34, 34, 72); border: 1px solid rgb(85, 102, 119); border-radius: 3px; }"
-           "QToolButton:hover { background: rgb(52, 52, 110); }"
-           "QToolButton:pressed { background: rgb(20, 20, 48); }";
+    return "QAbstractButton { background: rgb(34, 34, 72); border: 1px solid rgb(85, 102, 119); border-radius: 3px; }"
+           "QAbstractButton:hover { background: rgb(52, 52, 110); }"
+           "QAbstractButton:pressed { background: rgb(20, 20, 48); }";
 }
 
 QPixmap home_background_picture(QSize size)

@@ -12,6 +12,7 @@ enum class ButtonPicture {
     load_telemetry,
     lap_browser,
     world_ranking,
+    submit_lap,
     help,
     about,
     minimise,
