@@ -22,12 +22,16 @@ namespace {
 
 const Colour selected_caption = rgb(200, 200, 255);
 const Colour plain_caption = rgb(200, 55, 55);
+// A group without layout files: a neutral grey that reads on the window's blue but not as a
+// working button.
+const Colour greyed_caption = rgb(150, 150, 150);
 constexpr char selected_picture[] = "button_down.bmp";
 constexpr char plain_picture[] = "button_up.bmp";
 
 QString caption_style(Colour colour)
 {
-    return "QLabel { background: transparent; color: " + to_qcolor(colour).name() + "; }";
+    return "QLabel { background: transparent; color: " + to_qcolor(colour).name() + "; } QLabel:disabled { color: " +
+           to_qcolor(greyed_caption).name() + "; }";
 }
 
 int layout_count(const std::string& file_stem)

@@ -309,10 +309,17 @@ void Home::showEvent(QShowEvent* event)
 
 bool Home::eventFilter(QObject* watched, QEvent* event)
 {
-    // The system asks the window to paint itself: redraw everything on the next tick.
-    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
-        repaint_pending_ = true;
-        set_caption("");
+    // The window's picture is uncovered as a whole (first shown, restored, shown again): redraw
+    // everything on the next tick. A part uncovered while the window stays exposed (the lap
+    // pop-up moving or hiding) is painted from the canvases' own pictures, so a hover
+    // highlight stays.
+    if (watched == windowHandle() && event->type() == QEvent::Expose) {
+        const bool exposed = windowHandle()->isExposed();
+        if (exposed && !picture_exposed_) {
+            repaint_pending_ = true;
+            set_caption("");
+        }
+        picture_exposed_ = exposed;
     }
     return QWidget::eventFilter(watched, event);
 }

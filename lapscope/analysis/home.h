@@ -192,6 +192,7 @@ private:
     FontSizes font_sizes_;
     double display_in_mph_ = 1;
     bool watching_exposure_ = false;
+    bool picture_exposed_ = false;  // as the last expose event of the window left it
 };
 
 } // namespace lapscope

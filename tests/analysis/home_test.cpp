@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QExposeEvent>
 #include <QScreen>
 #include <QFrame>
 #include <QLabel>
@@ -260,6 +261,21 @@ TEST_F(HomeTest, PaintLeadsToAFullRedrawOnTheNextTick)
     EXPECT_FALSE(home.repaint_pending());
     EXPECT_NE(std::find(calls.begin(), calls.end(), "graphs"), calls.end());
     EXPECT_FALSE(home.isMinimized());
+}
+
+TEST_F(HomeTest, OnlyAWholeUncoveringLeadsToAFullRedraw)
+{
+    home.show();
+    QApplication::processEvents();
+    home.redraw_all_data();
+    QExposeEvent part{QRegion(10, 10, 50, 50)};  // a window of the program's own moved away
+    QCoreApplication::sendEvent(home.windowHandle(), &part);
+    EXPECT_FALSE(home.repaint_pending());
+
+    home.hide();
+    home.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(home.repaint_pending());
 }
 
 TEST_F(HomeTest, FullRedrawReloadsTheLayoutOnlyAfterNewData)

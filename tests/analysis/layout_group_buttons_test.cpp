@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QToolButton>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -132,6 +135,34 @@ TEST_F(GroupButtonsTest, AGroupWithoutLayoutsIsGreyedAndDoesNothing)
     click(1);
     EXPECT_EQ(loaded(), "");
     EXPECT_EQ(buttons.selected_group(), 0);
+}
+
+// Pixels of a caption as the window shows it, over whatever lies behind the label.
+std::vector<QColor> caption_pixels(QLabel* label)
+{
+    const QImage image = label->parentWidget()->grab(label->geometry()).toImage();
+    std::vector<QColor> pixels;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            pixels.push_back(image.pixelColor(x, y));
+    return pixels;
+}
+
+TEST_F(GroupButtonsTest, AGreyedCaptionShowsGreyNotRed)
+{
+    write_layouts("ovw", 1);
+    start("Overview:ovw\r\nTyres:tyr\r\n");
+    const auto reddish = [](const QColor& c) { return c.red() > c.green() + 60; };
+    const auto light_grey = [](const QColor& c) {
+        return c.red() >= 130 && std::abs(c.red() - c.green()) < 10 && std::abs(c.green() - c.blue()) < 10;
+    };
+
+    const auto working = caption_pixels(home.controls().group_label[0]);
+    EXPECT_TRUE(std::ranges::any_of(working, reddish));
+
+    const auto greyed = caption_pixels(home.controls().group_label[1]);
+    EXPECT_TRUE(std::ranges::none_of(greyed, reddish));
+    EXPECT_TRUE(std::ranges::any_of(greyed, light_grey));
 }
 
 TEST_F(GroupButtonsTest, WithoutAStartUpGroupNothingIsSelectedUntilAPress)

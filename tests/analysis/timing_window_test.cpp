@@ -1,6 +1,9 @@
 #include "lapscope/analysis/timing_window.h"
 
+#include <QApplication>
+#include <QExposeEvent>
 #include <QScrollBar>
+#include <QWindow>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
@@ -404,6 +407,34 @@ TEST_F(TimingWindowTest, HoverPlacesAndTintsTheLapPopUpAndHighlightsTheCell)
     EXPECT_EQ(canvas.toolTip(), "");
     EXPECT_EQ(canvas.cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(store.current_lap, lap);
+}
+
+// Hiding the pop-up uncovers part of the main window. That part is painted from the canvas's
+// picture; a full redraw on the next tick would wipe the highlight of the cell under the pointer.
+TEST_F(TimingWindowTest, AHoverHighlightOutlivesThePopUpHiding)
+{
+    home.hooks().refresh_timing_window = [this](bool recalc) { timing.refresh_timing_window(recalc); };
+    const int outing = add_outing_row();
+    const int first = add_timed_lap(outing, 90.0f);
+    const int second = add_timed_lap(outing, 91.0f);
+    home.show();
+    QApplication::processEvents();
+    home.timer_tick();  // places the window and redraws what showing it uncovered
+    ASSERT_FALSE(home.repaint_pending());
+    const auto lap_cell = [&](int lap) { return *region("lap=" + std::to_string(lap) + "   TOOLTIP=" + store.block_desc[lap]); };
+
+    move_to(lap_cell(first));
+    const QRect covered(home.mapFromGlobal(lap_options.pos()), lap_options.size());
+    timing.mouse_move(0, 3000, 5000);  // empty space hides the pop-up
+    ASSERT_FALSE(lap_options.isVisible());
+    QExposeEvent uncovered{QRegion(covered)};  // what the window system then sends
+    QCoreApplication::sendEvent(home.windowHandle(), &uncovered);
+    const RegionRect cell = lap_cell(second);
+    move_to(cell);
+    home.timer_tick();
+
+    EXPECT_FALSE(home.repaint_pending());
+    EXPECT_TRUE(painted_near(cell.left, (cell.top + cell.bottom) / 2, rgb(150, 150, 150), 1));
 }
 
 TEST_F(TimingWindowTest, CellsPrintOnlyInsideTheWindowAndAlignOnX)
