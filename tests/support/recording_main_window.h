@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,7 +77,14 @@ public:
         busy = on;
         busy_changes.push_back(on);
     }
-    void pump_messages() override { ++pump_count; }
+    // Runs at every pump, so a test can watch what the window shows step by step.
+    std::function<void()> on_pump;
+    void pump_messages() override
+    {
+        ++pump_count;
+        if (on_pump)
+            on_pump();
+    }
     void pause_ms(int milliseconds) override { pauses_ms.push_back(milliseconds); }
     void raise_thread_priority() override { priority_calls.push_back("raise"); }
     void normal_thread_priority() override { priority_calls.push_back("normal"); }
