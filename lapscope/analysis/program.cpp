@@ -9,6 +9,7 @@
 #include "lapscope/analysis/layout_loader.h"
 #include "lapscope/analysis/single_copy.h"
 #include "lapscope/analysis/timing_window.h"
+#include "lapscope/data/application_title.h"
 #include "lapscope/data/ranking_page.h"
 #include "lapscope/data/telemetry_reader.h"
 #include "lapscope/laps/lap_browser.h"
@@ -18,12 +19,6 @@
 #include "lapscope/platform/text_codec.h"
 
 namespace lapscope {
-
-namespace {
-
-constexpr char window_title[] = "Vantor 2002 Telemetry";
-
-} // namespace
 
 Program::Program(std::filesystem::path program_folder, std::string command_line)
     : program_folder_(std::move(program_folder))

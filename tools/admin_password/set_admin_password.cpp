@@ -9,22 +9,14 @@
 #include <string>
 
 #include "lapscope/data/admin_password.h"
+#include "tools/password_input.h"
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::cerr << "usage: set_admin_password PROGRAM_FOLDER < password\n";
+    const auto password = password_input::password_for_step(argc, "set_admin_password");
+    if (!password)
         return 2;
-    }
-    std::string password;
-    std::getline(std::cin, password);
-    if (!password.empty() && password.back() == '\r')
-        password.pop_back();
-    if (password.empty()) {
-        std::cerr << "set_admin_password: the password is empty\n";
-        return 2;
-    }
-    if (!lapscope::save_admin_password(argv[1], password)) {
+    if (!lapscope::save_admin_password(argv[1], *password)) {
         std::cerr << "set_admin_password: cannot keep the password in " << argv[1] << "\n";
         return 1;
     }
