@@ -64,9 +64,10 @@ void GroupButtons::load_layout_groups()
         c.group_label[n]->hide();
     }
     const std::filesystem::path groups_file = layouts_folder_ / "groups.ini";
-    const auto text = read_whole_file(groups_file);
+    std::string failure;
+    const auto text = read_whole_file(groups_file, failure);
     if (!text)
-        home_.data_context().log.debug_log("Layout group list " + groups_file.string() + " is missing or unreadable");
+        home_.data_context().log.debug_log("Layout group list " + groups_file.string() + " cannot be read: " + failure);
     const LayoutGroupList list = parse_groups_text(text.value_or(""), HomeControls::group_button_count);
     if (!list.problem.empty())
         home_.data_context().log.debug_log("Layout group list " + groups_file.string() + " " + list.problem);

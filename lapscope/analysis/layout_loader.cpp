@@ -59,9 +59,10 @@ void LayoutLoader::hide_panels_and_pictures()
 
 void LayoutLoader::load_file(const std::string& path)
 {
-    const auto text = read_whole_file(path);
+    std::string failure;
+    const auto text = read_whole_file(path, failure);
     if (!text) {
-        log_problem("Layout file " + path, "is missing or unreadable");
+        log_problem("Layout file " + path, "cannot be read: " + failure);
         table_.graph_count = 0;
         return;
     }

@@ -1,6 +1,7 @@
 #include "lapscope/data/admin_password.h"
 
 #include "lapscope/data/chosen_values.h"
+#include "lapscope/data/debug_log.h"
 #include "lapscope/data/password_hash.h"
 #include "lapscope/data/replace_file.h"
 #include "lapscope/data/whole_file.h"
@@ -15,9 +16,13 @@ std::filesystem::path hash_file(const std::filesystem::path& program_folder)
 }
 
 // The stored hash without its line end; empty when there is none.
-std::string stored_hash(const std::filesystem::path& program_folder)
+std::string stored_hash(const std::filesystem::path& program_folder, DebugLog& log)
 {
-    std::string text = read_whole_file(hash_file(program_folder)).value_or("");
+    const std::filesystem::path file = hash_file(program_folder);
+    std::string failure;
+    std::string text = read_whole_file(file, failure).value_or("");
+    if (!failure.empty())
+        log.debug_log("Administrator password file " + file.string() + " cannot be read: " + failure);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
     return text;
@@ -25,9 +30,9 @@ std::string stored_hash(const std::filesystem::path& program_folder)
 
 } // namespace
 
-bool admin_password_accepts(const std::filesystem::path& program_folder, const std::string& answer)
+bool admin_password_accepts(const std::filesystem::path& program_folder, const std::string& answer, DebugLog& log)
 {
-    return !answer.empty() && password_matches(stored_hash(program_folder), answer);
+    return !answer.empty() && password_matches(stored_hash(program_folder, log), answer);
 }
 
 bool save_admin_password(const std::filesystem::path& program_folder, const std::string& password)

@@ -9,9 +9,11 @@
 
 namespace lapscope {
 
+class DebugLog;
+
 // True when `answer` is the administrator password (exact, case-sensitive). An empty answer,
-// a missing or unreadable hash file and a damaged hash are all refusals.
-bool admin_password_accepts(const std::filesystem::path& program_folder, const std::string& answer);
+// a missing or unreadable hash file (logged) and a damaged hash are all refusals.
+bool admin_password_accepts(const std::filesystem::path& program_folder, const std::string& answer, DebugLog& log);
 
 // The installation's step: keeps the hash of `password` in the program folder, replacing an
 // earlier one as a whole. False, writing nothing, for an empty password or when the hash cannot

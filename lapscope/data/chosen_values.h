@@ -46,6 +46,12 @@ inline constexpr std::uintmax_t max_notes_file_bytes = 1 << 20;
 // No notes panel shows more of a line than this.
 inline constexpr std::size_t max_notes_line_bytes = 1000;
 
+// ---- Reading outside files --------------------------------------------------------------------
+
+// Largest file read whole into memory (layouts, lap files, key and hash files); a larger one
+// is refused as unreadable rather than filling the memory. Far above any file the program writes.
+inline constexpr std::uintmax_t whole_file_limit = 256 * 1024 * 1024;
+
 // ---- Setup view ---------------------------------------------------------------------------------
 
 // File in the program folder holding the libsodium hash of the administrator password; the

@@ -12,6 +12,7 @@
 #include "lapscope/data/char_shift_scrambler.h"
 #include "lapscope/data/chosen_values.h"
 #include "lapscope/data/data_context.h"
+#include "lapscope/data/debug_log.h"
 #include "lapscope/data/description_text.h"
 #include "lapscope/data/file_signature.h"
 #include "lapscope/data/lap_file_format.h"
@@ -230,8 +231,10 @@ std::optional<int> load(DataContext& context, const std::filesystem::path& path,
     MainWindowLink& window = context.window;
     const bool chosen_lap = kind == LapKind::chosen_lap;
 
-    const auto bytes = read_whole_file(path);
+    std::string failure;
+    const auto bytes = read_whole_file(path, failure);
     if (!bytes) {
+        context.log.debug_log("Lap file " + path.string() + " cannot be read: " + failure);
         refuse(window, "The lap file cannot be read:\r\n" + path.string());
         return std::nullopt;
     }

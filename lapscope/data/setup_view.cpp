@@ -28,7 +28,7 @@ void show_lap_setup(DataContext& context, int lap)
 {
     MainWindowLink& window = context.window;
     const std::string answer = window.password_box("Enter password", "ADMIN PERMISSIONS REQUIRED");
-    if (!admin_password_accepts(context.program_folder, answer)) {
+    if (!admin_password_accepts(context.program_folder, answer, context.log)) {
         window.message_box("SORRY!!!", MessageIcon::none, MessageButtons::ok);
         return;
     }

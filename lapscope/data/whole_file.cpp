@@ -1,19 +1,81 @@
 #include "lapscope/data/whole_file.h"
 
+#include <array>
+#include <cerrno>
 #include <fstream>
-#include <iterator>
+#include <system_error>
+
+#include "lapscope/data/chosen_values.h"
 
 namespace lapscope {
 
-std::optional<std::string> read_whole_file(const std::filesystem::path& path)
+namespace {
+
+namespace fs = std::filesystem;
+
+// Why `path` is no file to read whole; empty when it is one.
+std::string unreadable_kind(const fs::path& path)
+{
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (error)
+        return error.message();
+    if (fs::is_directory(status))
+        return "is a folder";
+    if (!fs::is_regular_file(status))
+        return "is not a regular file";
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (error)
+        return error.message();
+    if (size > chosen::whole_file_limit)
+        return "is larger than " + std::to_string(chosen::whole_file_limit) + " bytes";
+    return {};
+}
+
+std::optional<std::string> read_bytes(const fs::path& path, std::string& failure)
 {
     std::ifstream file(path, std::ios::binary);
-    if (!file)
+    if (!file) {
+        failure = std::generic_category().message(errno);
         return std::nullopt;
-    std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad())
+    }
+    // Read in pieces, so a file that grows after the size check still stops at the limit;
+    // stream reads turn a failing read into the bad state instead of an exception.
+    std::string bytes;
+    std::array<char, 64 * 1024> piece;
+    while (file.read(piece.data(), piece.size()) || file.gcount() > 0) {
+        bytes.append(piece.data(), static_cast<std::size_t>(file.gcount()));
+        if (bytes.size() > chosen::whole_file_limit) {
+            failure = "grew past " + std::to_string(chosen::whole_file_limit) + " bytes while being read";
+            return std::nullopt;
+        }
+    }
+    if (file.bad()) {
+        failure = "could not be read to its end";
         return std::nullopt;
+    }
     return bytes;
+}
+
+} // namespace
+
+std::optional<std::string> read_whole_file(const fs::path& path, std::string& failure)
+{
+    failure = unreadable_kind(path);
+    if (!failure.empty())
+        return std::nullopt;
+    try {
+        return read_bytes(path, failure);
+    } catch (const std::exception& error) {  // out of memory, or a stream error let through
+        failure = error.what();
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> read_whole_file(const fs::path& path)
+{
+    std::string ignored;
+    return read_whole_file(path, ignored);
 }
 
 } // namespace lapscope

@@ -72,8 +72,14 @@ std::optional<std::string> SecretBox::read_key() const
 
 std::optional<std::string> SecretBox::read_or_make_key() const
 {
-    if (auto key = read_key())
-        return key;
+    const std::optional<std::string> stored = read_whole_file(key_file_);
+    if (stored && stored->size() == key_size)
+        return stored;
+    // A key that is there but cannot be read now (no permission, a read error) may still seal
+    // the stored secrets: it is kept, and nothing is sealed.
+    std::error_code error;
+    if (!stored && std::filesystem::symlink_status(key_file_, error).type() != std::filesystem::file_type::not_found)
+        return std::nullopt;
     // No key, or a damaged one whose secrets are unreadable anyway: start a new key.
     if (sodium_init() < 0)
         return std::nullopt;

@@ -218,7 +218,13 @@ TEST_F(GroupButtonsTest, AMissingOrBrokenGroupListIsLogged)
     EXPECT_TRUE(buttons.groups().empty());
     EXPECT_FALSE(shown(home.controls().group_label[0]));
     EXPECT_EQ(loaded(), "");
-    EXPECT_THAT(program_folder.read("debug.log"), HasSubstr("groups.ini is missing or unreadable"));
+    EXPECT_THAT(program_folder.read("debug.log"), HasSubstr("groups.ini cannot be read: No such file or directory"));
+
+    std::filesystem::create_directories(program_folder.path() / "layouts" / "groups.ini");
+    buttons.load_layout_groups();
+    EXPECT_TRUE(buttons.groups().empty());
+    EXPECT_THAT(program_folder.read("debug.log"), HasSubstr("groups.ini cannot be read: is a folder"));
+    std::filesystem::remove(program_folder.path() / "layouts" / "groups.ini");
 
     std::string ten_groups;
     for (int n = 0; n < 10; ++n)

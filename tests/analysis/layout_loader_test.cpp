@@ -268,10 +268,16 @@ TEST_F(LayoutLoaderTest, BrokenFilesLoadWhatTheyCanAndAreLogged)
     EXPECT_EQ(table.graph_count, 0);
     EXPECT_FALSE(panel_shown(0));
 
+    const auto folder = program_folder.path() / "layouts" / "folder.lay";
+    std::filesystem::create_directories(folder);
+    loader.load_layout(folder.string());
+    EXPECT_EQ(table.graph_count, 0);
+
     EXPECT_THAT(debug_log(), HasSubstr(pictures + " names more than 6 pictures"));
     EXPECT_THAT(debug_log(), HasSubstr(many + " names more than 21 graphs"));
     EXPECT_THAT(debug_log(), HasSubstr(short_file + " ends early, in graph 2"));
-    EXPECT_THAT(debug_log(), HasSubstr(missing + " is missing or unreadable"));
+    EXPECT_THAT(debug_log(), HasSubstr(missing + " cannot be read: No such file or directory"));
+    EXPECT_THAT(debug_log(), HasSubstr(folder.string() + " cannot be read: is a folder"));
 }
 
 } // namespace
