@@ -11,6 +11,7 @@
 #include "lapscope/analysis/layout_loader.h"
 #include "lapscope/analysis/qt_path.h"
 #include "lapscope/data/debug_log.h"
+#include "lapscope/data/folder_file.h"
 #include "lapscope/data/layout_groups.h"
 #include "lapscope/data/whole_file.h"
 #include "lapscope/platform/canvas.h"
@@ -34,11 +35,16 @@ QString caption_style(Colour colour)
            to_qcolor(greyed_caption).name() + "; }";
 }
 
-int layout_count(const std::string& file_stem)
+// The group's layout files are numbered from 1 on; the first gap ends them.
+int layout_count(const std::string& file_stem, DebugLog& log)
 {
     int count = 0;
-    while (count < max_group_layouts && std::filesystem::exists(file_stem + std::to_string(count + 1) + ".lay"))
+    std::error_code error;
+    while (count < max_group_layouts && std::filesystem::exists(file_stem + std::to_string(count + 1) + ".lay", error))
         ++count;
+    if (error)
+        log.debug_log("Layout file " + file_stem + std::to_string(count + 1) + ".lay cannot be looked up: " +
+                      error.message());
     return count;
 }
 
@@ -73,10 +79,8 @@ void GroupButtons::load_layout_groups()
         home_.data_context().log.debug_log("Layout group list " + groups_file.string() + " " + list.problem);
 
     groups_.clear();
-    for (const LayoutGroupLine& line : list.groups) {
-        const std::string stem = (layouts_folder_ / (line.prefix + "_")).string();
-        groups_.push_back({line.caption, stem, layout_count(stem)});
-    }
+    for (const LayoutGroupLine& line : list.groups)
+        groups_.push_back(layout_group(line));
     for (int n = 0; n < static_cast<int>(groups_.size()); ++n) {
         c.group_back[n]->show();
         c.group_label[n]->show();
@@ -92,7 +96,20 @@ void GroupButtons::load_layout_groups()
             c.group_label[n]->setEnabled(false);
         }
     }
-    loader_.load_layout(list.start_up_group >= 0 ? layout_path(list.start_up_group, 1) : std::string());
+    const bool start_up_layout = list.start_up_group >= 0 && !groups_[list.start_up_group].file_stem.empty();
+    loader_.load_layout(start_up_layout ? layout_path(list.start_up_group, 1) : std::string());
+}
+
+LayoutGroup GroupButtons::layout_group(const LayoutGroupLine& line)
+{
+    DebugLog& log = home_.data_context().log;
+    const auto stem = file_inside_folder(layouts_folder_, line.prefix + "_");
+    if (!stem) {
+        // Like a group without layout files: its button shows, greyed.
+        log.debug_log("Layout group prefix " + line.prefix + " is not inside the layouts folder");
+        return {line.caption, {}, 0};
+    }
+    return {line.caption, stem->string(), layout_count(stem->string(), log)};
 }
 
 void GroupButtons::press(int index)

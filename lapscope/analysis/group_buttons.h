@@ -12,11 +12,13 @@ namespace lapscope {
 
 class Home;
 class LayoutLoader;
+struct LayoutGroupLine;
 
 // One line of groups.ini with the layouts found for it.
 struct LayoutGroup {
     std::string caption;
-    std::string file_stem;  // layouts folder, prefix and "_": layout k is stem + k + ".lay"
+    std::string file_stem;  // layouts folder, prefix and "_": layout k is stem + k + ".lay";
+                            // empty when the prefix leads outside the layouts folder
     int layout_count = 0;   // layouts 1 .. layout_count exist
 };
 
@@ -45,6 +47,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    LayoutGroup layout_group(const LayoutGroupLine& line);
     void set_look(int n, bool selected);
     void set_caption(int n, bool numbered);
     QPixmap button_picture(const char* file_name);

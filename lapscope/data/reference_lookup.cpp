@@ -36,10 +36,10 @@ std::optional<std::filesystem::path> users_reference_file(const std::filesystem:
                                                           std::string_view track_key)
 {
     const std::filesystem::path exact = reference_lap_path(program_folder, track_key);
-    if (std::filesystem::is_regular_file(exact))
+    std::error_code error;
+    if (std::filesystem::is_regular_file(exact, error))
         return exact;
     std::optional<std::filesystem::path> found;
-    std::error_code error;
     for (std::filesystem::directory_iterator entry(reference_folder(program_folder), error), end;
          !error && entry != end; entry.increment(error)) {
         const std::filesystem::path& path = entry->path();
@@ -58,7 +58,8 @@ std::optional<std::filesystem::path> reference_file_of(const std::filesystem::pa
     if (auto users = users_reference_file(program_folder, track_key))
         return users;
     const std::filesystem::path shipped = default_reference_lap_path(program_folder, track_key);
-    if (std::filesystem::is_regular_file(shipped))
+    std::error_code error;
+    if (std::filesystem::is_regular_file(shipped, error))
         return shipped;
     return std::nullopt;
 }

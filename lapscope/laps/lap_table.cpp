@@ -21,9 +21,11 @@ std::vector<std::filesystem::path> lap_files(const std::filesystem::path& folder
 {
     std::vector<std::filesystem::path> files;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.is_regular_file(error) && is_lap_file_name(entry.path()))
-            files.push_back(entry.path());
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code unreadable;
+        if (entry->is_regular_file(unreadable) && is_lap_file_name(entry->path()))
+            files.push_back(entry->path());
+    }
     return files;
 }
 

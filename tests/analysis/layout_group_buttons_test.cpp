@@ -165,6 +165,33 @@ TEST_F(GroupButtonsTest, AGreyedCaptionShowsGreyNotRed)
     EXPECT_TRUE(std::ranges::any_of(greyed, light_grey));
 }
 
+// A prefix leading out of the layouts folder loads nothing from outside; its button stays,
+// greyed. So does a prefix too long for a file name.
+TEST_F(GroupButtonsTest, PrefixesStayInsideTheLayoutsFolder)
+{
+    const std::string outside = (program_folder.path() / "outside").string();
+    program_folder.write("outside/esc_1.lay", "");
+    program_folder.write("outside/abs_1.lay", "");
+    write_layouts("sub/ovw", 1);
+    const std::string long_prefix(2000, 'p');
+    start("*Escape:../outside/esc\r\nAbsolute:" + outside + "/abs\r\nDrive:C:esc\r\nLong:" + long_prefix +
+          "\r\nInside:sub/ovw\r\n");
+
+    ASSERT_EQ(buttons.groups().size(), 5u);
+    for (int n = 0; n < 4; ++n) {
+        EXPECT_EQ(buttons.groups()[n].layout_count, 0) << n;
+        EXPECT_FALSE(home.controls().group_label[n]->isEnabled()) << n;
+    }
+    EXPECT_EQ(loaded(), "");
+    click(0);
+    click(1);
+    EXPECT_EQ(loaded(), "");
+    click(4);
+    EXPECT_EQ(loaded(), "ovw_1.lay");
+    EXPECT_THAT(program_folder.read("debug.log"), HasSubstr("prefix ../outside/esc is not inside the layouts folder"));
+    EXPECT_THAT(program_folder.read("debug.log"), HasSubstr("cannot be looked up: File name too long"));
+}
+
 TEST_F(GroupButtonsTest, WithoutAStartUpGroupNothingIsSelectedUntilAPress)
 {
     write_layouts("ovw", 2);

@@ -114,6 +114,22 @@ TEST_F(AfterALoad, ATrackIsLookedUpOnceAndLaterLoadsUseItsReference)
     EXPECT_TRUE(has_delta_series(later_lap));
 }
 
+// A track name too long for a file name, or a folder where the file belongs, just means no
+// reference lap.
+TEST_F(AfterALoad, AnUnusableReferenceNameOrFileIsNoReference)
+{
+    data.store.current_track = std::string(255, 'm');
+    look_up_reference_lap(data.context, new_lap);
+    EXPECT_EQ(data.store.reference_lap, 0);
+
+    data.store.current_track = "Marsden Park";
+    std::filesystem::create_directories(reference_lap_path(data.program_folder.path(), "marsdenpark"));
+    std::filesystem::create_directories(default_reference_lap_path(data.program_folder.path(), "marsdenpark"));
+    look_up_reference_lap(data.context, new_lap);
+    EXPECT_EQ(data.store.reference_lap, 0);
+    EXPECT_TRUE(data.window.messages.empty());
+}
+
 TEST_F(AfterALoad, AReferenceFileOfAnotherTrackDoesNotReplaceTheData)
 {
     write_reference(default_reference_lap_path(data.program_folder.path(), "marsdenpark"), 100, "Elsewhere.gdb");
