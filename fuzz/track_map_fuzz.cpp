@@ -24,6 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(map.track_boundary_count() <= map.track_point_count());
     for (const lapscope::TrackSegment& line : map.track_boundary_lines())
         check(line.type == lapscope::segment_boundary);
-    check(!valid || size >= 6 + 20 * static_cast<size_t>(map.track_point_count()) + 6 + 8);
+    // A valid file holds at least the count and the content check as tagged numbers (the
+    // shortest, a 16-bit whole number, takes 4 bytes), the segments and both name checks.
+    check(!valid || size >= 4 + 20 * static_cast<size_t>(map.track_point_count()) + 4 + 8);
     return 0;
 }
