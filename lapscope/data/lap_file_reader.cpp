@@ -18,6 +18,7 @@
 #include "lapscope/data/lap_file_format.h"
 #include "lapscope/data/main_window_link.h"
 #include "lapscope/data/name_text.h"
+#include "lapscope/data/path_text.h"
 #include "lapscope/data/telemetry_store.h"
 #include "lapscope/data/whole_file.h"
 
@@ -206,7 +207,7 @@ std::optional<LapFileContent> read_lap_file(const std::string& bytes, const std:
     try {
         content = read_content(in, window);
     } catch (const FileFormatError& error) {
-        refuse(window, "The lap file is damaged:\r\n" + path.string() + "\r\n" + error.what() + "\r\nIt cannot be loaded");
+        refuse(window, "The lap file is damaged:\r\n" + shown_path(path) + "\r\n" + error.what() + "\r\nIt cannot be loaded");
         return std::nullopt;
     }
     if (!chosen_lap)
@@ -235,7 +236,7 @@ std::optional<int> load(DataContext& context, const std::filesystem::path& path,
     const auto bytes = read_whole_file(path, failure);
     if (!bytes) {
         context.log.debug_log("Lap file " + path.string() + " cannot be read: " + failure);
-        refuse(window, "The lap file cannot be read:\r\n" + path.string());
+        refuse(window, "The lap file cannot be read:\r\n" + shown_path(path));
         return std::nullopt;
     }
     const auto content = read_lap_file(*bytes, path, kind, window);
@@ -246,7 +247,7 @@ std::optional<int> load(DataContext& context, const std::filesystem::path& path,
     const std::string track = lap_file_track(content->header.outing_text);
     if (make_name_key(track) != make_name_key(store.current_track)) {
         if (kind == LapKind::current_track_reference_lap) {
-            refuse(window, "The reference lap file\r\n" + path.string() + "\r\nbelongs to another track and is not used");
+            refuse(window, "The reference lap file\r\n" + shown_path(path) + "\r\nbelongs to another track and is not used");
             return std::nullopt;
         }
         store.start_new_data_set(track);
@@ -256,7 +257,7 @@ std::optional<int> load(DataContext& context, const std::filesystem::path& path,
     const int lap = store_content(store, *content, times, chosen_lap ? block_outing : block_reference_outing,
                                   bytes->size());
     if (lap == 0) {
-        refuse(window, "The lap does not fit into the loaded data:\r\n" + path.string());
+        refuse(window, "The lap does not fit into the loaded data:\r\n" + shown_path(path));
         return std::nullopt;
     }
     auto& extras = store.block_extra[static_cast<std::size_t>(lap)];

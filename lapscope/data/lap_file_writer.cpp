@@ -13,6 +13,7 @@
 #include "lapscope/data/file_signature.h"
 #include "lapscope/data/lap_file_format.h"
 #include "lapscope/data/main_window_link.h"
+#include "lapscope/data/path_text.h"
 #include "lapscope/data/replace_file.h"
 #include "lapscope/data/series_block.h"
 #include "lapscope/data/telemetry_store.h"
@@ -215,7 +216,7 @@ bool save_lap_file(DataContext& context, const std::filesystem::path& path, int 
     const std::string checksum_line =
         std::string(lap_file::checksum_key) + "=" + binary_signature(body) + "\r\n";
     if (const auto failure = replace_file(path, checksum_line + body)) {
-        context.window.message_box("The lap file cannot be written:\r\n" + path.string() + "\r\n" + *failure,
+        context.window.message_box("The lap file cannot be written:\r\n" + shown_path(path) + "\r\n" + *failure,
                                    MessageIcon::critical, MessageButtons::ok);
         return false;
     }

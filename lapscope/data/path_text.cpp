@@ -1,5 +1,7 @@
 #include "lapscope/data/path_text.h"
 
+#include "lapscope/data/windows_1252.h"
+
 namespace lapscope {
 
 namespace {
@@ -18,6 +20,11 @@ std::string file_name_of_path(std::string_view path)
 {
     std::size_t last = path.find_last_of(separators);
     return std::string(last == std::string_view::npos ? path : path.substr(last + 1));
+}
+
+std::string shown_path(const std::filesystem::path& path)
+{
+    return cp1252_from_utf8(path.string());
 }
 
 } // namespace lapscope

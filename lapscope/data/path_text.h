@@ -1,8 +1,9 @@
 #pragma once
 
-// Splitting path texts where both "/" and "\" count as separators: paths come from the
-// simulator's files and from the ranking service in either form.
+// Path texts: splitting them where both "/" and "\" count as separators (paths come from the
+// simulator's files and from the ranking service in either form), and showing them.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,9 @@ std::string folder_of_path(std::string_view path);
 
 // After the last separator; the whole path without one.
 std::string file_name_of_path(std::string_view path);
+
+// A path as the user wrote it, for a message: the file system's names are UTF-8, shown texts
+// Windows-1252.
+std::string shown_path(const std::filesystem::path& path);
 
 } // namespace lapscope

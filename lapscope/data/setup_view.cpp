@@ -4,6 +4,7 @@
 #include "lapscope/data/car_setup.h"
 #include "lapscope/data/data_context.h"
 #include "lapscope/data/main_window_link.h"
+#include "lapscope/data/path_text.h"
 #include "lapscope/data/telemetry_store.h"
 
 namespace lapscope {
@@ -39,7 +40,7 @@ void show_lap_setup(DataContext& context, int lap)
     }
     const auto file = context.program_folder / "temp_setup.txt";
     if (!export_setup_block(context.store, setup, file)) {
-        window.message_box("The setup could not be written to " + file.string(), MessageIcon::exclamation,
+        window.message_box("The setup could not be written to " + shown_path(file), MessageIcon::exclamation,
                            MessageButtons::ok);
         return;
     }

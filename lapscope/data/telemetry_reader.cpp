@@ -19,6 +19,7 @@
 #include "lapscope/data/lap_descriptions.h"
 #include "lapscope/data/main_window_link.h"
 #include "lapscope/data/name_text.h"
+#include "lapscope/data/path_text.h"
 #include "lapscope/data/reference_lookup.h"
 #include "lapscope/data/scratch_folder.h"
 #include "lapscope/data/telemetry_channels.h"
@@ -349,7 +350,7 @@ ReadOutcome read_telemetry_file(DataContext& context, const fs::path& path, int6
     }
     if (read)
         read->undo_partial_store();
-    context.window.message_box(context.translator.translate(problem) + "\r\n" + path.string(),
+    context.window.message_box(context.translator.translate(problem) + "\r\n" + shown_path(path),
                                MessageIcon::exclamation, MessageButtons::ok);
     return ReadOutcome::refused;
 }

@@ -17,6 +17,7 @@
 #include "lapscope/data/lap_file_reader.h"
 #include "lapscope/data/main_window_link.h"
 #include "lapscope/data/name_text.h"
+#include "lapscope/data/path_text.h"
 #include "lapscope/data/reference_lookup.h"
 #include "lapscope/data/settings_store.h"
 #include "lapscope/data/telemetry_store.h"
@@ -430,7 +431,7 @@ void LapBrowser::delete_selected_lap()
 
 std::optional<std::string> LapBrowser::delete_lap_file(const std::filesystem::path& path)
 {
-    const std::string named = "The lap file\r\n" + path.string() + "\r\n";
+    const std::string named = "The lap file\r\n" + shown_path(path) + "\r\n";
     // Only a file the scan listed, directly inside the Laps folder, is ever removed.
     if (path.parent_path() != laps_folder() || !is_lap_file_name(path))
         return named + "is not in the lap library and was not deleted.";

@@ -376,6 +376,26 @@ TEST(LapFile, ALapThatCannotBeSavedIsReportedAndKeepsTheOldFile)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path.parent_path()), {}), 1);
 }
 
+// "Brünn" as the file system spells it, and as a box shows it.
+TEST(LapFile, BoxesNameTheFileAsTheUserWroteIt)
+{
+    SavedLap saved;
+    const std::string body = body_of(saved.save());
+    const std::filesystem::path folder = saved.data.program_folder.path();
+    const std::string shown_folder = folder.string() + "/Br\xFCnn";
+
+    saved.data.program_folder.write("Br\xC3\xBCnn/lap.lap", body.substr(0, body.size() / 2));
+    EXPECT_EQ(load_lap_file(saved.data.context, folder / "Br\xC3\xBCnn" / "lap.lap"), std::nullopt);
+    EXPECT_TRUE(saved.data.window.message_texts().back().starts_with("The lap file is damaged:\r\n" + shown_folder +
+                                                                     "/lap.lap\r\n"));
+
+    saved.data.store.block_desc[saved.lap] = "LAPTIME=0.20.000";
+    const auto nowhere = folder / "Br\xC3\xBCnn" / "missing" / "lap.lap";
+    EXPECT_FALSE(save_lap_file(saved.data.context, nowhere, saved.lap, lap_file::all_detail));
+    EXPECT_TRUE(saved.data.window.message_texts().back().starts_with("The lap file cannot be written:\r\n" +
+                                                                     shown_folder + "/missing/lap.lap\r\n"));
+}
+
 TEST(LapFile, ALapOfTheLoadedTrackJoinsItsData)
 {
     SavedLap saved;

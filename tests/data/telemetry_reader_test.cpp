@@ -405,6 +405,15 @@ TEST_F(TelemetryReaderTest, RefusesDamagedFilesAndFilesBeyondTheLimitsLeavingThe
     EXPECT_THAT(window.message_texts(), testing::Each(HasSubstr("It was not loaded.")));
 }
 
+TEST_F(TelemetryReaderTest, ARefusedFileIsNamedAsTheUserWroteIt)
+{
+    const std::string header_only = outing(0).bytes();
+    const fs::path path = test.root.write("sim/Br\xC3\xBCnn.spt", header_only.substr(0, header_only.size() - 10));
+    load(path);
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_THAT(window.messages[0].text, testing::EndsWith("\r\n" + path.parent_path().string() + "/Br\xFCnn.spt"));
+}
+
 // The room check counts the blocks a file will store: one per lap mark, not one per timing mark.
 TEST_F(TelemetryReaderTest, LoadsOutingsOfOneTrackUntilTheBlockTableIsFull)
 {

@@ -1,5 +1,8 @@
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +108,23 @@ TEST(PathText, SplitsAtEitherSeparator)
     EXPECT_EQ(folder_of_path("/pub/laps/x.lap"), "/pub/laps/");
     EXPECT_EQ(folder_of_path("a\\b/c.lap"), "a\\b/");
     EXPECT_EQ(folder_of_path("x.lap"), "");
+}
+
+TEST(PathText, ShowsFileSystemNamesInTheCodePageOfShownTexts)
+{
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"/laps/plain.lap", "/laps/plain.lap"},
+        {"/home/j\xC3\xBCrgen/Br\xC3\xBCnn.lap", "/home/j\xFCrgen/Br\xFCnn.lap"},
+        {"\xE2\x82\xAC \xC5\x93 \xE2\x80\x94", "\x80 \x9C \x97"},  // in the code page's 0x80..0x9F
+        {"\xC5\x82\xC3\xB3" "d\xC5\xBA \xF0\x9F\x8F\x81", "?\xF3" "d? ?"},  // outside it: one "?" each
+        // No UTF-8: a name made from the code page's own texts, cut, overlong or a surrogate.
+        {"M\xFCller.lap", "M\xFCller.lap"},
+        {"cut\xC3", "cut\xC3"},
+        {"\xC0\xAF \xED\xA0\x80 \xF4\x90\x80\x80", "\xC0\xAF \xED\xA0\x80 \xF4\x90\x80\x80"},
+        {"\xE2\x82x", "\xE2\x82x"},
+    };
+    for (const auto& [name, shown] : cases)
+        EXPECT_EQ(shown_path(name), shown) << name;
 }
 
 TEST(WordSplitter, SplitsAtCommasBlanksAndControls)

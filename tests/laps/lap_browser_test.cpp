@@ -494,5 +494,23 @@ TEST_F(LapBrowserTest, AFailedDeleteIsReportedAndTheRowOfAGoneFileDropped)
     EXPECT_EQ(column(lap_time_column), (std::vector<std::string>{"1.30.000", "1.21.500"}));
 }
 
+TEST_F(LapBrowserTest, ItsBoxesNameTheFileAsTheUserWroteIt)
+{
+    const std::string name = "Br\xC3\xBCnn.lap";
+    write_laps({{name, "Marsden Park.gdb", "Ann Lee", "Other Car", "1.19.250"}});
+    browser.load_window();
+    click_list_at(100);
+    QString shown;
+    browser.dialog_boxes().set_show_hook([&](QDialog& box) {
+        shown = box.findChild<QLabel*>("LBL_message")->text();
+        box.findChild<QAbstractButton*>("BTN_YES")->click();
+    });
+
+    fs::remove(laps() / name);
+    control<QAbstractButton>("EraseLap")->click();
+    EXPECT_EQ(shown, QString::fromUtf8("The lap file\r\n" + (laps() / name).string() + "\r\nno longer exists."));
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("Br\u00FCnn.lap"))) << shown.toStdString();
+}
+
 } // namespace
 } // namespace lapscope
