@@ -49,17 +49,18 @@ private:
 
 // The accepted lap's upload copy to the FTP server. A copy that could not be written is not
 // sent: an older _temp.lap would go up in its place.
-void upload_lap(DataContext& context, UploadStatusLine& status, int lap, const std::string& remote_path)
+bool upload_lap(DataContext& context, UploadStatusLine& status, int lap, const std::string& remote_path)
 {
     const bool saved = save_lap_file(context, upload_copy, lap, lap_file::upload_detail);
     context.window.pump_messages();
     if (!saved) {
         context.log.debug_log("lap upload failed: " + upload_copy.string() + " could not be written");
         status.set_upload_status("Failed to upload telemetry data");
-        return;
+        return false;
     }
-    ftp_upload_telemetry(context, status, upload_copy, remote_path);
+    const bool sent = ftp_upload_telemetry(context, status, upload_copy, remote_path);
     context.window.pump_messages();
+    return sent;
 }
 
 } // namespace
@@ -114,8 +115,9 @@ void submit_to_ranking(DataContext& context, DialogBoxes& boxes, UploadStatusLin
         status.set_colour(status_good);
         submit_button.hide();
         status.set_upload_status("Lap database updated");
-        if (const auto remote_path = upload_path(reply.extra))
-            upload_lap(context, status, lap, *remote_path);
+        // A failed upload must not read like the accepted lap's green line.
+        if (const auto remote_path = upload_path(reply.extra); remote_path && !upload_lap(context, status, lap, *remote_path))
+            status.set_colour(status_bad);
     }
     boxes.show_message(box_text, kind);
     context.log.debug_log(reply.code + "  :  " + box_text);

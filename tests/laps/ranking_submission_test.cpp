@@ -305,6 +305,7 @@ TEST_F(LapUploadTest, AnAcceptedLapGoesToThePathTheRankingNames)
     EXPECT_THAT(statuses, ElementsAre("Querying Servers", "ok", "Lap database updated", "logging in...",
                                       "Transfering lap ... " + std::to_string(upload_copy.size()) + " bytes",
                                       "telemetry upload complete"));
+    EXPECT_EQ(status_colour(*info), green);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "ok");
     EXPECT_EQ(boxes[0].kind, "I");
@@ -340,6 +341,7 @@ TEST_F(LapUploadTest, AFailedUploadShowsOnlyInTheStatusLine)
         std::vector<std::string> expected{"Querying Servers", "ok", "Lap database updated"};
         expected.insert(expected.end(), c.statuses_after_acceptance.begin(), c.statuses_after_acceptance.end());
         EXPECT_EQ(statuses, expected);
+        EXPECT_EQ(status_colour(*info), red);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].kind, "I");
         EXPECT_FALSE(submit_button_shown(*info));
