@@ -11,9 +11,7 @@
 #include "lapscope/analysis/layout_loader.h"
 #include "lapscope/analysis/qt_path.h"
 #include "lapscope/data/debug_log.h"
-#include "lapscope/data/folder_file.h"
-#include "lapscope/data/layout_groups.h"
-#include "lapscope/data/whole_file.h"
+#include "lapscope/data/layout_folder.h"
 #include "lapscope/platform/canvas.h"
 #include "lapscope/platform/text_codec.h"
 
@@ -33,19 +31,6 @@ QString caption_style(Colour colour)
 {
     return "QLabel { background: transparent; color: " + to_qcolor(colour).name() + "; } QLabel:disabled { color: " +
            to_qcolor(greyed_caption).name() + "; }";
-}
-
-// The group's layout files are numbered from 1 on; the first gap ends them.
-int layout_count(const std::string& file_stem, DebugLog& log)
-{
-    int count = 0;
-    std::error_code error;
-    while (count < max_group_layouts && std::filesystem::exists(file_stem + std::to_string(count + 1) + ".lay", error))
-        ++count;
-    if (error)
-        log.debug_log("Layout file " + file_stem + std::to_string(count + 1) + ".lay cannot be looked up: " +
-                      error.message());
-    return count;
 }
 
 } // namespace
@@ -69,22 +54,13 @@ void GroupButtons::load_layout_groups()
         c.group_back[n]->hide();
         c.group_label[n]->hide();
     }
-    const std::filesystem::path groups_file = layouts_folder_ / "groups.ini";
-    std::string failure;
-    const auto text = read_whole_file(groups_file, failure);
-    if (!text)
-        home_.data_context().log.debug_log("Layout group list " + groups_file.string() + " cannot be read: " + failure);
-    const LayoutGroupList list = parse_groups_text(text.value_or(""), HomeControls::group_button_count);
-    if (!list.problem.empty())
-        home_.data_context().log.debug_log("Layout group list " + groups_file.string() + " " + list.problem);
-
-    groups_.clear();
-    for (const LayoutGroupLine& line : list.groups)
-        groups_.push_back(layout_group(line));
+    const LayoutGroupFiles files =
+        read_layout_group_files(layouts_folder_, HomeControls::group_button_count, home_.data_context().log);
+    groups_ = files.groups;
     for (int n = 0; n < static_cast<int>(groups_.size()); ++n) {
         c.group_back[n]->show();
         c.group_label[n]->show();
-        const bool start_up = n == list.start_up_group;
+        const bool start_up = n == files.start_up_group;
         if (start_up) {
             selected_group_ = n;
             selected_layout_no_ = 1;
@@ -96,20 +72,8 @@ void GroupButtons::load_layout_groups()
             c.group_label[n]->setEnabled(false);
         }
     }
-    const bool start_up_layout = list.start_up_group >= 0 && !groups_[list.start_up_group].file_stem.empty();
-    loader_.load_layout(start_up_layout ? layout_path(list.start_up_group, 1) : std::string());
-}
-
-LayoutGroup GroupButtons::layout_group(const LayoutGroupLine& line)
-{
-    DebugLog& log = home_.data_context().log;
-    const auto stem = file_inside_folder(layouts_folder_, line.prefix + "_");
-    if (!stem) {
-        // Like a group without layout files: its button shows, greyed.
-        log.debug_log("Layout group prefix " + line.prefix + " is not inside the layouts folder");
-        return {line.caption, {}, 0};
-    }
-    return {line.caption, stem->string(), layout_count(stem->string(), log)};
+    const bool start_up_layout = files.start_up_group >= 0 && !groups_[files.start_up_group].file_stem.empty();
+    loader_.load_layout(start_up_layout ? layout_path(files.start_up_group, 1) : std::string());
 }
 
 void GroupButtons::press(int index)

@@ -6,22 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "lapscope/data/layout_folder.h"
+
 class QPixmap;
 
 namespace lapscope {
 
 class Home;
 class LayoutLoader;
-struct LayoutGroupLine;
-
-// One line of groups.ini with the layouts found for it.
-struct LayoutGroup {
-    std::string caption;
-    std::string file_stem;  // layouts folder, prefix and "_": layout k is stem + k + ".lay";
-                            // empty when the prefix leads outside the layouts folder
-    int layout_count = 0;   // layouts 1 .. layout_count exist
-};
-
 // The column of layout group buttons (BTN_back + BTN_Label) of the main window, and the step
 // buttons of the layout list. Pressing a group's button loads its first layout; pressing the
 // selected one again steps to its next layout, round to the first after the last.
@@ -47,7 +39,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    LayoutGroup layout_group(const LayoutGroupLine& line);
     void set_look(int n, bool selected);
     void set_caption(int n, bool numbered);
     QPixmap button_picture(const char* file_name);

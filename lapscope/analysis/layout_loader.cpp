@@ -14,7 +14,7 @@
 #include "lapscope/data/description_text.h"
 #include "lapscope/data/folder_file.h"
 #include "lapscope/data/replace_file.h"
-#include "lapscope/data/whole_file.h"
+#include "lapscope/data/layout_folder.h"
 #include "lapscope/platform/canvas.h"
 #include "lapscope/platform/text_codec.h"
 
@@ -59,16 +59,12 @@ void LayoutLoader::hide_panels_and_pictures()
 
 void LayoutLoader::load_file(const std::string& path)
 {
-    std::string failure;
-    const auto text = read_whole_file(path, failure);
-    if (!text) {
-        log_problem("Layout file " + path, "cannot be read: " + failure);
+    const std::optional<LayoutFile> read = read_layout_file(path, context_.log);
+    if (!read) {
         table_.graph_count = 0;
         return;
     }
-    const LayoutFile layout = parse_layout_text(*text);
-    if (!layout.problem.empty())
-        log_problem("Layout file " + path, layout.problem);
+    const LayoutFile& layout = *read;
     home_.controls().layout_label->setText(to_qstring(layout.description));
 
     table_.graph_count = static_cast<int>(layout.graphs.size());
