@@ -349,6 +349,11 @@ void Home::set_progress_caption(const std::string& caption)
     controls_.progress_label->setText(to_qstring(caption));
 }
 
+std::string Home::current_progress_caption() const
+{
+    return to_cp1252(controls_.progress_label->text());
+}
+
 DrawSurface& Home::progress_box()
 {
     return *controls_.progress_box;
@@ -407,9 +412,9 @@ void Home::open_document(const std::filesystem::path& path)
     lapscope::open_document(path);
 }
 
-void Home::open_address(const std::string& url)
+bool Home::open_address(const std::string& url)
 {
-    lapscope::open_address(url);
+    return lapscope::open_address(url);
 }
 
 std::string Home::network_adapter_id()

@@ -126,6 +126,7 @@ public:
     // MainWindowLink.
     void show_progress(bool visible) override;
     void set_progress_caption(const std::string& caption) override;
+    std::string current_progress_caption() const override;
     DrawSurface& progress_box() override;
     void set_busy_pointer(bool busy) override;
     void pump_messages() override;
@@ -138,7 +139,7 @@ public:
     void refresh_timing_window(bool recalc) override;
     std::string password_box(const std::string& prompt, const std::string& title) override;
     void open_document(const std::filesystem::path& path) override;
-    void open_address(const std::string& url) override;
+    bool open_address(const std::string& url) override;
     std::string network_adapter_id() override;
     std::string disk_serial_id(const std::filesystem::path& folder) override;
 

@@ -60,6 +60,7 @@ class SilentWindow : public MainWindowLink {
 public:
     void show_progress(bool) override {}
     void set_progress_caption(const std::string&) override {}
+    std::string current_progress_caption() const override { return {}; }
     DrawSurface& progress_box() override { return progress_; }
 
     void set_busy_pointer(bool) override {}
@@ -79,7 +80,7 @@ public:
 
     std::string password_box(const std::string&, const std::string&) override { return {}; }
     void open_document(const std::filesystem::path&) override {}
-    void open_address(const std::string&) override {}
+    bool open_address(const std::string&) override { return true; }
     std::string network_adapter_id() override { return {}; }
     std::string disk_serial_id(const std::filesystem::path&) override { return {}; }
 

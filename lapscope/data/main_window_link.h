@@ -21,6 +21,7 @@ public:
     // Progress display: the label lies inside the box and shows and hides with it.
     virtual void show_progress(bool visible) = 0;
     virtual void set_progress_caption(const std::string& caption) = 0;
+    virtual std::string current_progress_caption() const = 0;
     virtual DrawSurface& progress_box() = 0;
 
     virtual void set_busy_pointer(bool busy) = 0;
@@ -45,8 +46,9 @@ public:
     // Opens a document with the application the desktop has registered for its type, without
     // waiting for it.
     virtual void open_document(const std::filesystem::path& path) = 0;
-    // Opens a web address in the desktop's browser, without waiting for it.
-    virtual void open_address(const std::string& url) = 0;
+    // Opens a web address in the desktop's browser, without waiting for it. False when no
+    // browser could be started.
+    virtual bool open_address(const std::string& url) = 0;
     // The machine identifiers every outing text carries: the hardware address of the network
     // adapter, and the id of the volume that holds `folder`.
     virtual std::string network_adapter_id() = 0;

@@ -35,7 +35,9 @@ void open_ranking_page(DataContext& context)
 {
     const std::string address = data_loaded(context.store) ? track_table_address(context)
                                                             : builtin_setting(context.settings, "home_URL");
-    context.window.open_address(address);
+    if (!context.window.open_address(address))
+        context.window.message_box("No web browser could be started to show\r\n" + address, MessageIcon::exclamation,
+                                   MessageButtons::ok);
 }
 
 } // namespace lapscope

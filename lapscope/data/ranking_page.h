@@ -14,7 +14,7 @@ inline constexpr char password[] = "password";
 
 // Opens the world ranking's track table for the loaded track, with the saved ranking user
 // name as driver id, in the desktop's web browser; with no data loaded, the ranking's home
-// page. Does not wait and reports no failure.
+// page. Does not wait; says in a box when no browser could be started.
 void open_ranking_page(DataContext& context);
 
 } // namespace lapscope

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 
 #include "lapscope/data/colour_helpers.h"
 #include "lapscope/data/delta_time.h"
@@ -40,8 +41,8 @@ constexpr int colour_button_step = 180;
 constexpr QSize colour_button_size{255, 195};
 constexpr std::array<Colour, 6> colour_button_paint{0x0000C0, 0x00C000, 0xC00000, 0x00C0C0, 0xC000C0, 0xC0C000};
 
-// Pumping that lets "Lap saved" stay readable for a moment.
-constexpr int lap_saved_pause_pumps = 1000;
+// How long "Lap saved" stays after the save, without holding up the user meanwhile.
+constexpr int lap_saved_shown_ms = 500;
 
 QRect from_twips(QRect twips)
 {
@@ -97,6 +98,11 @@ LapOptions::LapOptions(LapWindowServices services, std::function<void()> show_la
                               "set as reference lap"),
             &QPushButton::clicked, this, &LapOptions::set_as_reference_lap);
     add_colour_buttons();
+
+    lap_saved_timer_ = new QTimer(this);
+    lap_saved_timer_->setSingleShot(true);
+    lap_saved_timer_->setInterval(lap_saved_shown_ms);
+    connect(lap_saved_timer_, &QTimer::timeout, this, &LapOptions::hide_lap_saved);
 }
 
 QPushButton* LapOptions::add_action_button(const char* name, QRect twips, int icon, const char* tool_tip)
@@ -171,13 +177,26 @@ void LapOptions::save_lap()
         if (save_lap_file(context, path, lap, lap_file::all_detail)) {
             window.set_progress_caption(context.translator.translate("Lap saved"));
             window.pump_messages();
-            for (int i = 0; i < lap_saved_pause_pumps; ++i)
-                window.pump_messages();
+            lap_saved_timer_->start();
+        } else {
+            hide_progress();
         }
-        window.show_progress(false);
-        window.progress_box().clear();
     }
     window.set_busy_pointer(false);
+}
+
+void LapOptions::hide_progress()
+{
+    MainWindowLink& window = services_.context.window;
+    window.show_progress(false);
+    window.progress_box().clear();
+}
+
+void LapOptions::hide_lap_saved()
+{
+    // Another operation may have taken the progress box meanwhile; it keeps it.
+    if (services_.context.window.current_progress_caption() == services_.context.translator.translate("Lap saved"))
+        hide_progress();
 }
 
 void LapOptions::check_lap()

@@ -11,6 +11,7 @@
 
 class QFrame;
 class QPushButton;
+class QTimer;
 
 namespace lapscope {
 
@@ -36,10 +37,14 @@ private:
     QPushButton* add_action_button(const char* name, QRect twips, int icon, const char* tool_tip);
     void add_colour_buttons();
     bool lap_is_valid() const;
+    void hide_progress();
+    // Ends the showing of "Lap saved" after the save.
+    void hide_lap_saved();
 
     LapWindowServices services_;
     std::function<void()> show_lap_info_;
     QFrame* background_box_ = nullptr;
+    QTimer* lap_saved_timer_ = nullptr;
     Colour background_colour_ = 0;
 };
 

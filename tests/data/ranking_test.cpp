@@ -105,6 +105,17 @@ TEST_F(RankingPage, UnknownTrackAndNoSavedUserGiveZeroIdentifierAndEmptyDriver)
     EXPECT_EQ(t.window.opened_addresses[0], track_table() + "?trackGUID=" + zero_ranking_guid + "&driverID=");
 }
 
+TEST_F(RankingPage, SaysInABoxWhenNoBrowserCouldBeStarted)
+{
+    open_ranking_page(t.context);
+    EXPECT_TRUE(t.window.messages.empty());
+
+    t.window.browser_starts = false;
+    open_ranking_page(t.context);
+    ASSERT_EQ(t.window.messages.size(), 1u);
+    EXPECT_EQ(t.window.messages[0].text, "No web browser could be started to show\r\n" + builtin_setting(t.settings, "home_url"));
+}
+
 // A lap over every row of an outing with the columns time, x and z.
 struct PathLap {
     TelemetryStore store;

@@ -1,6 +1,7 @@
 #include "lapscope/laps/lap_options.h"
 
 #include <QPushButton>
+#include <QTest>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -53,7 +54,6 @@ TEST_F(LapOptionsTest, SaveLapWritesALoadableFileInLapsAndReplacesItOnTheSecondS
     EXPECT_EQ(redraws, 1);
     EXPECT_EQ(data.settings.get("Filepaths", "LAST_LAP"), path.string());
     EXPECT_THAT(data.window.progress_captions, ElementsAre("Saving lap...", "Lap saved"));
-    EXPECT_FALSE(data.window.progress_visible);
     EXPECT_THAT(data.window.busy_changes, ElementsAre(true, false));
 
     const std::string first = data.program_folder.read("Laps/greatbritain_robinhale_0.20.000.lap");
@@ -67,6 +67,24 @@ TEST_F(LapOptionsTest, SaveLapWritesALoadableFileInLapsAndReplacesItOnTheSecondS
     ASSERT_TRUE(loaded);
     EXPECT_EQ(get_field_value(reader.store.block_desc[*loaded], "OFFTRACK"), "PASS");
     EXPECT_TRUE(reader.window.messages.empty());
+}
+
+TEST_F(LapOptionsTest, LapSavedStaysForAMomentAfterTheSaveReturns)
+{
+    click("BTN_Export_to_file");
+    EXPECT_TRUE(data.window.progress_visible);
+    EXPECT_EQ(data.window.progress_caption, "Lap saved");
+    QTest::qWait(100);
+    EXPECT_TRUE(data.window.progress_visible);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !data.window.progress_visible; }, 2000));
+    EXPECT_EQ(data.window.progress.calls.back().op, "clear");
+
+    // Another operation that takes the progress box meanwhile keeps it.
+    click("BTN_Export_to_file");
+    data.window.show_progress(true);
+    data.window.set_progress_caption("Loading Lap...");
+    QTest::qWait(800);
+    EXPECT_TRUE(data.window.progress_visible);
 }
 
 TEST_F(LapOptionsTest, SaveLapWithoutALapOnlyHidesAndRedraws)

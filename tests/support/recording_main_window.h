@@ -70,6 +70,7 @@ public:
         progress_caption = caption;
         progress_captions.push_back(caption);
     }
+    std::string current_progress_caption() const override { return progress_caption; }
     DrawSurface& progress_box() override { return progress; }
 
     void set_busy_pointer(bool on) override
@@ -133,7 +134,12 @@ public:
     }
     void open_document(const std::filesystem::path& path) override { opened_documents.push_back(path); }
     std::vector<std::string> opened_addresses;
-    void open_address(const std::string& url) override { opened_addresses.push_back(url); }
+    bool browser_starts = true;  // what open_address answers
+    bool open_address(const std::string& url) override
+    {
+        opened_addresses.push_back(url);
+        return browser_starts;
+    }
     std::string network_adapter_id() override { return adapter_id; }
     std::string disk_serial_id(const std::filesystem::path&) override { return disk_id; }
 
