@@ -11,6 +11,7 @@
 #include "lapscope/analysis/timing_window.h"
 #include "lapscope/data/application_title.h"
 #include "lapscope/data/ranking_page.h"
+#include "lapscope/data/scratch_folder.h"
 #include "lapscope/data/telemetry_reader.h"
 #include "lapscope/laps/lap_browser.h"
 #include "lapscope/laps/lap_info.h"
@@ -38,13 +39,23 @@ bool Program::start()
     QGuiApplication::setApplicationDisplayName(to_qstring(application_title_));
     settings_ = std::make_unique<QtSettingsStore>(application_title_);
     single_copy_ = std::make_unique<SingleCopy>(application_title_);
-    if (!single_copy_->claim()) {
+    const SingleCopy::Claim claim = single_copy_->claim();
+    if (claim == SingleCopy::Claim::another_copy_runs) {
         hand_over_to_running_copy();
         return false;
     }
+    if (const int removed = remove_stale_scratch_folders())
+        log_.debug_log("removed " + std::to_string(removed) + " scratch folders of earlier runs");
 
     home_ = std::make_unique<Home>(HomeServices{store_, translator_, log_, *settings_, program_folder_,
                                                 application_title_});
+    // Without the lock no other copy can be ruled out: this copy says so and runs on, as the
+    // user asked for it.
+    if (claim == SingleCopy::Claim::failed) {
+        log_.debug_log(single_copy_->failure());
+        home_->message_box(single_copy_->failure() + ".\r\nA second copy started now would not find this one.",
+                           MessageIcon::exclamation, MessageButtons::ok);
+    }
     QObject::connect(single_copy_.get(), &SingleCopy::front_requested, home_.get(), &Home::bring_to_front);
     home_->hooks().load_telemetry_file = [this](const std::string& path) {
         DataContext context = home_->data_context();

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QLocalSocket>
 #include <QStandardPaths>
 
@@ -11,10 +12,11 @@ namespace {
 
 constexpr int call_timeout_ms = 2000;
 
-// A name free of path characters, for the lock file: the title in hex.
+// A name of fixed length, free of path characters, for the lock file: a digest of the title.
 QString title_key(const std::string& application_title)
 {
-    return QString::fromLatin1(QByteArray::fromStdString(application_title).toHex());
+    return QString::fromLatin1(
+        QCryptographicHash::hash(QByteArray::fromStdString(application_title), QCryptographicHash::Sha256).toHex());
 }
 
 QString lock_path(const std::string& application_title)
@@ -34,7 +36,7 @@ QString server_name(const std::string& application_title)
 } // namespace
 
 SingleCopy::SingleCopy(const std::string& application_title)
-    : lock_(lock_path(application_title)), server_name_(server_name(application_title))
+    : lock_path_(lock_path(application_title)), lock_(lock_path_), server_name_(server_name(application_title))
 {
     lock_.setStaleLockTime(0);  // a lock is stale only when its holder is gone
     server_.setSocketOptions(QLocalServer::AbstractNamespaceOption);
@@ -47,13 +49,19 @@ SingleCopy::SingleCopy(const std::string& application_title)
     });
 }
 
-bool SingleCopy::claim()
+SingleCopy::Claim SingleCopy::claim()
 {
     if (!lock_.tryLock(0))
-        return false;
+        return lock_.error() == QLockFile::LockFailedError ? Claim::another_copy_runs : Claim::failed;
     // Without the socket the copy still runs alone; a later copy then cannot raise it.
     server_.listen(server_name_);
-    return true;
+    return Claim::first_copy;
+}
+
+std::string SingleCopy::failure() const
+{
+    const std::string reason = lock_.error() == QLockFile::PermissionError ? "no permission" : "an unknown error";
+    return "The single-copy lock " + QFile::encodeName(lock_path_).toStdString() + " cannot be made (" + reason + ")";
 }
 
 bool SingleCopy::call_running_copy(const std::string& application_title)

@@ -3,6 +3,7 @@
 #include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
+#include <QString>
 #include <string>
 
 namespace lapscope {
@@ -12,16 +13,24 @@ namespace lapscope {
 // comes from the lock's path, that is from the runtime folder and the application title; a
 // second copy finds the lock taken, calls that socket, and the first copy brings itself to
 // the front. So the running copy is found by its application title whatever its window's
-// caption is at that moment.
+// caption is at that moment. The lock's name is a digest of the title, so any title fits a
+// file name.
 class SingleCopy : public QObject {
     Q_OBJECT
 public:
     // `application_title` in Windows-1252; copies with the same title exclude each other.
     explicit SingleCopy(const std::string& application_title);
 
-    // The previous-instance test: true when no other copy runs; this copy then holds the lock
-    // and answers calls from later copies.
-    bool claim();
+    enum class Claim {
+        first_copy,         // this copy holds the lock and answers calls from later copies
+        another_copy_runs,  // the lock is held by a running copy
+        failed,             // the lock cannot be made; failure() says why
+    };
+
+    // The previous-instance test. A lock left by a killed copy is taken over.
+    Claim claim();
+    // Why the last claim failed, naming the lock file.
+    std::string failure() const;
 
     // From a second copy: asks the copy running under `application_title` to come to the
     // front. False when no copy answers.
@@ -31,6 +40,7 @@ signals:
     void front_requested();
 
 private:
+    QString lock_path_;
     QLockFile lock_;
     QLocalServer server_;
     QString server_name_;

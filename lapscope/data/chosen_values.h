@@ -52,6 +52,14 @@ inline constexpr std::size_t max_notes_line_bytes = 1000;
 // is refused as unreadable rather than filling the memory. Far above any file the program writes.
 inline constexpr std::uintmax_t whole_file_limit = 256 * 1024 * 1024;
 
+// ---- Scratch folders ---------------------------------------------------------------------------
+
+// Name of a telemetry load's scratch folder: this prefix and six letters or digits from
+// mkdtemp. At start-up the program removes the user's folders of exactly this form that are
+// older than the age below (left by a killed run; a load keeps its folder for seconds).
+inline constexpr const char* load_scratch_prefix = "lapscope-load-";
+inline constexpr int stale_scratch_folder_seconds = 60;
+
 // ---- Setup view ---------------------------------------------------------------------------------
 
 // File in the program folder holding the libsodium hash of the administrator password; the

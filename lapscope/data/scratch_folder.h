@@ -5,15 +5,16 @@
 // can stand in for one of ours and none of the user's files is overwritten.
 
 #include <filesystem>
+#include <string_view>
 
 namespace lapscope {
 
 class ScratchFolder {
 public:
-    // In the system's temporary folder, or in `parent`. Throws std::filesystem::filesystem_error
-    // when no folder can be made.
+    // In the system's temporary folder, or in `parent`; the name starts with `prefix`. Throws
+    // std::filesystem::filesystem_error when no folder can be made.
     ScratchFolder();
-    explicit ScratchFolder(const std::filesystem::path& parent);
+    explicit ScratchFolder(const std::filesystem::path& parent, std::string_view prefix = "lapscope-");
     ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
@@ -24,5 +25,11 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Removes the telemetry loads' scratch folders that killed runs left in `parent` (the system's
+// temporary folder by default): only folders named like theirs, owned by this user and
+// untouched for a minute. Returns how many were removed.
+int remove_stale_scratch_folders();
+int remove_stale_scratch_folders(const std::filesystem::path& parent);
 
 } // namespace lapscope

@@ -10,6 +10,7 @@
 
 #include "lapscope/data/binary_io.h"
 #include "lapscope/data/car_setup.h"
+#include "lapscope/data/chosen_values.h"
 #include "lapscope/data/data_context.h"
 #include "lapscope/data/debug_log.h"
 #include "lapscope/data/derived_channels.h"
@@ -34,6 +35,7 @@
 #include "lapscope/data/timing_marks.h"
 #include "lapscope/data/translator.h"
 #include "lapscope/data/tyre_checksums.h"
+#include "lapscope/data/whole_file.h"
 
 namespace lapscope {
 
@@ -111,6 +113,7 @@ public:
     TelemetryRead(DataContext& context, const fs::path& path, int64_t length)
         : context_(context), store_(context.store), window_(context.window), path_(path), length_(length)
     {
+        scratch_.emplace(fs::temp_directory_path(), chosen::load_scratch_prefix);
     }
 
     ReadOutcome run()
@@ -126,10 +129,10 @@ public:
         read_header(in);
         caption("Loading Telemetry...");
         identify_embedded_files(in);
+        merge_setup_text();
         const std::streampos records = in.tellg();
         TelemetryRowBuilder counter(channels_);
         counts_ = count_telemetry_records(in, counter);
-        merge_setup_text();
         check_room();
         in.clear();
         in.seekg(records);
@@ -183,13 +186,13 @@ private:
     }
 
     // The car, physics and tyre files are named by their signatures; the setup file stays for
-    // the setup text. All of them go with the scratch folder at the end of the read.
+    // the setup text. All of them go with the scratch folder once the setup text is read.
     void identify_embedded_files(std::istream& in)
     {
         const int32_t tyre_checksum = read_long(in);
-        const fs::path vehicle = scratch_.file("vehicle.hdv");
-        const fs::path physics = scratch_.file("physics.ini");
-        const fs::path tyre = scratch_.file("tyre.tbc");
+        const fs::path vehicle = scratch_->file("vehicle.hdv");
+        const fs::path physics = scratch_->file("physics.ini");
+        const fs::path tyre = scratch_->file("tyre.tbc");
 
         extract_embedded_file(in, vehicle, scrambler_, window_);
         vehicle_name_ = known_file_name(binary_file_signature(vehicle));
@@ -214,8 +217,8 @@ private:
                " NTID=" + window_.network_adapter_id() + " DSID=" + window_.disk_serial_id(context_.program_folder);
     }
 
-    fs::path setup_file() const { return scratch_.file("setup.svm"); }
-    fs::path merged_setup_file() const { return scratch_.file("setup.svm.tmp"); }
+    fs::path setup_file() const { return scratch_->file("setup.svm"); }
+    fs::path merged_setup_file() const { return scratch_->file("setup.svm.tmp"); }
 
     void merge_setup_text()
     {
@@ -224,7 +227,14 @@ private:
             player_file = simulator_folder(context_.program_folder) / "vantor2002save" / driver_ / (driver_ + ".plr");
         if (!concat_text_files(setup_file(), player_file, merged_setup_file(), window_))
             throw std::runtime_error("cannot write " + merged_setup_file().string());
-        setup_length_ = static_cast<int64_t>(fs::file_size(merged_setup_file()));
+        std::string failure;
+        std::optional<std::string> setup = read_whole_file(merged_setup_file(), failure);
+        if (!setup)
+            throw std::runtime_error("cannot read " + merged_setup_file().string() + ": " + failure);
+        setup_text_ = std::move(*setup);
+        // Every extracted file is read: none of them outlives this point, so no box shown
+        // later in the load (and no kill while it is open) leaves them behind.
+        scratch_.reset();
     }
 
     // The outing, its laps (one per lap mark, or the placeholder of an outing without marks)
@@ -233,7 +243,7 @@ private:
     {
         const int64_t laps = counts_.timing_marks == 0 ? 1 : counts_.lap_marks;
         const StoreRoom need{laps + 2, series_header_values + width() + counts_.rows * width() +
-                                           laps * lap_block_values + setup_length_ + 1};
+                                           laps * lap_block_values + static_cast<int64_t>(setup_text_.size()) + 1};
         if (!room_for_read(store_, true, length_).holds(need))
             throw TelemetryFileRefused(TelemetryFileRefused::Reason::too_large);
         if (!room_for_read(store_, new_data_set_, length_).holds(need))
@@ -262,7 +272,7 @@ private:
         calculating();
         add_aid_codes(store_, outing);
 
-        if (store_setup_block(store_, merged_setup_file(), outing, text + weather) == 0)
+        if (store_setup_text(store_, setup_text_, outing, text + weather) == 0)
             throw TelemetryFileRefused(TelemetryFileRefused::Reason::store_full);
         window_.pump_messages();
         look_up_reference_lap(context_, outing + 1);
@@ -302,7 +312,7 @@ private:
     fs::path path_;
     int64_t length_;
 
-    ScratchFolder scratch_;
+    std::optional<ScratchFolder> scratch_;
     EmbeddedFileScrambler scrambler_;
     TimingMarks marks_;
     std::string driver_;
@@ -314,7 +324,7 @@ private:
     std::string physics_name_;
     std::string tyre_name_;
     TelemetryRecordCounts counts_;
-    int64_t setup_length_ = 0;
+    std::string setup_text_;  // the car setup with the player file's lines
     std::optional<TelemetryStore::Checkpoint> checkpoint_;
 };
 
@@ -348,8 +358,10 @@ ReadOutcome read_telemetry_file(DataContext& context, const fs::path& path, int6
     } catch (const std::exception&) {
         problem = "The telemetry file could not be read. It was not loaded.";
     }
-    if (read)
+    if (read) {
         read->undo_partial_store();
+        read.reset();  // its scratch folder goes before the box, which may wait long or see a kill
+    }
     context.window.message_box(context.translator.translate(problem) + "\r\n" + shown_path(path),
                                MessageIcon::exclamation, MessageButtons::ok);
     return ReadOutcome::refused;

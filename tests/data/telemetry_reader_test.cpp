@@ -346,6 +346,26 @@ TEST_F(TelemetryReaderTest, LeavesNoScratchFilesBehind)
     EXPECT_THAT(program_files, ElementsAre("debug.log"));
 }
 
+// A box may wait long, and the program may be killed meanwhile: the extracted files are gone
+// before it opens.
+TEST_F(TelemetryReaderTest, NoScratchFolderIsLeftWhileARefusalIsShown)
+{
+    const fs::path temporary = test.root.path() / "tmp";
+    fs::create_directories(temporary);
+    const char* old_tmpdir = std::getenv("TMPDIR");
+    const std::string saved_tmpdir = old_tmpdir ? old_tmpdir : "";
+    setenv("TMPDIR", temporary.c_str(), 1);
+    std::vector<bool> scratch_gone;
+    window.on_message_box = [&] { scratch_gone.push_back(fs::is_empty(temporary)); };
+
+    const std::string whole = outing(0).bytes();
+    load(test.root.write("sim/cut.spt", whole.substr(0, whole.size() - 10)));
+
+    old_tmpdir ? setenv("TMPDIR", saved_tmpdir.c_str(), 1) : unsetenv("TMPDIR");
+    EXPECT_THAT(window.message_texts(), ElementsAre(HasSubstr("It was not loaded.")));
+    EXPECT_THAT(scratch_gone, ElementsAre(true));
+}
+
 TEST_F(TelemetryReaderTest, ATruncatedFileEndsItsDataWhereItEnds)
 {
     const std::string whole = outing(10).bytes();

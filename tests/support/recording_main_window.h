@@ -90,8 +90,12 @@ public:
     void raise_thread_priority() override { priority_calls.push_back("raise"); }
     void normal_thread_priority() override { priority_calls.push_back("normal"); }
 
+    // Runs as each message box opens, so a test can see what exists while the user reads it.
+    std::function<void()> on_message_box;
     MessageAnswer message_box(const std::string& text, MessageIcon icon, MessageButtons buttons) override
     {
+        if (on_message_box)
+            on_message_box();
         MessageAnswer answer = buttons == MessageButtons::yes_no ? MessageAnswer::yes : MessageAnswer::ok;
         if (!message_answers.empty()) {
             answer = message_answers.front();
