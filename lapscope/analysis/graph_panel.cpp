@@ -12,7 +12,6 @@ GraphScratch::GraphScratch()
     , series_shade(series_capacity + 1)
 {
     line_points.reserve(series_capacity + 1);
-    dot_points.reserve(series_capacity + 1);
 }
 
 int read_series(TelemetryStore& store, int block, std::string_view expression, std::vector<float>& series)

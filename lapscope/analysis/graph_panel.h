@@ -30,9 +30,8 @@ struct GraphScratch {
     std::vector<float> series_shade;  // the shading channel of a ZVALUE graph
     // Blocks that printed a column (statistics table, summary) in the graph being drawn.
     int items_drawn = 0;
-    // Room for a trace's lines and dots in one batch.
+    // Room for the points of a histogram's line.
     std::vector<QPointF> line_points;
-    std::vector<QPointF> dot_points;
 };
 
 // Reads `expression` of `block` into `series` from index 1 and returns the count. A block with

@@ -5,7 +5,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "lapscope/analysis/graph_frame.h"
 #include "lapscope/analysis/graph_panel.h"
@@ -15,6 +14,7 @@
 #include "lapscope/analysis/trace_statistics.h"
 #include "lapscope/data/colour_helpers.h"
 #include "lapscope/platform/canvas.h"
+#include "lapscope/platform/trace_painter.h"
 
 namespace lapscope {
 
@@ -100,69 +100,6 @@ Shading trace_shading(GraphPanel& panel, int block)
     return {panel.scratch.series_shade, count, *option};
 }
 
-// Segments and dots of one pass, drawn with as few painters as possible: consecutive segments
-// of one colour make one polyline.
-class TraceBatch {
-public:
-    TraceBatch(Canvas& canvas, const TraceSamples& samples, double dot_radius, GraphScratch& scratch)
-        : canvas_(canvas), samples_(samples), dot_radius_(dot_radius), lines_(scratch.line_points),
-          dots_(scratch.dot_points)
-    {
-        lines_.clear();
-        dots_.clear();
-    }
-
-    // The segment from sample i - 1 to sample i.
-    void segment(int i, Colour colour)
-    {
-        use(colour);
-        if (lines_.empty() || last_ != i - 1) {
-            draw_lines();
-            lines_.push_back(point(i - 1));
-        }
-        lines_.push_back(point(i));
-        last_ = i;
-    }
-
-    void dot(int i, Colour colour)
-    {
-        use(colour);
-        dots_.push_back(point(i));
-    }
-
-    void flush()
-    {
-        draw_lines();
-        canvas_.circles(dots_, dot_radius_, colour_);
-        dots_.clear();
-    }
-
-private:
-    QPointF point(int i) const { return {samples_.x[i], samples_.y[i]}; }
-
-    void use(Colour colour)
-    {
-        if (colour == colour_)
-            return;
-        flush();
-        colour_ = colour;
-    }
-
-    void draw_lines()
-    {
-        canvas_.polyline(lines_, colour_);
-        lines_.clear();
-    }
-
-    Canvas& canvas_;
-    const TraceSamples& samples_;
-    double dot_radius_;
-    std::vector<QPointF>& lines_;
-    std::vector<QPointF>& dots_;
-    Colour colour_ = 0;
-    int last_ = 0;
-};
-
 struct Pass {
     Colour colour;
     double dot_radius;
@@ -179,7 +116,9 @@ bool inside(const ZoomWindow& window, const TraceSamples& samples, int i)
 Colour draw_pass(GraphPanel& panel, const TraceSamples& samples, const TraceStyle& style, const Shading& shading,
                  const Pass& pass, TraceStatistics& statistics)
 {
-    TraceBatch batch(panel.canvas, samples, pass.dot_radius, panel.scratch);
+    TracePainter trace(panel.canvas, pass.dot_radius);
+    const auto point = [&](int i) { return QPointF(samples.x[i], samples.y[i]); };
+    int last_drawn = 0;  // the sample the line stopped at
     Colour drawing = pass.colour;
     const auto on_axis = [&](int i) { return std::abs(samples.x[i]) < x_limit; };  // false for NaN too
     for (int i = 2; i <= samples.count; ++i) {
@@ -194,12 +133,15 @@ Colour draw_pass(GraphPanel& panel, const TraceSamples& samples, const TraceStyl
                 continue;
             statistics.add(samples.y[i]);
         }
-        if (style.lines)
-            batch.segment(i, drawing);
+        if (style.lines) {
+            if (last_drawn != i - 1)
+                trace.move_to(point(i - 1));
+            trace.line_to(point(i), drawing);
+            last_drawn = i;
+        }
         if (style.dots)
-            batch.dot(i, drawing);
+            trace.dot(point(i), drawing);
     }
-    batch.flush();
     return drawing;
 }
 
@@ -213,9 +155,10 @@ void draw_trace(GraphPanel& panel, const ZoomWindow& zoom, int block, Colour col
     GraphScratch& scratch = panel.scratch;
     Canvas& canvas = panel.canvas;
 
-    // A channel the block lacks gives no samples; the other one alone draws nothing.
-    const int count = std::min(read_series(panel.store, block, x_channel, scratch.series_x),
-                               read_series(panel.store, block, y_channel, scratch.series_y));
+    // A channel the block lacks gives no samples; the other one alone draws nothing, so it is
+    // not read.
+    const int y_count = read_series(panel.store, block, y_channel, scratch.series_y);
+    const int count = y_count == 0 ? 0 : std::min(y_count, read_series(panel.store, block, x_channel, scratch.series_x));
     if (count == 0)
         return;
     if (shows_speed_in_kmh(y_channel, panel.display_in_mph)) {

@@ -8,12 +8,11 @@
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <functional>
 #include <utility>
 
 #include "lapscope/platform/text_codec.h"
+#include "lapscope/platform/trace_painter.h"
 
 namespace lapscope {
 
@@ -31,40 +30,6 @@ QImage blank_image(QSize size, Colour colour)
     image.fill(to_qcolor(colour));
     return image;
 }
-
-// A small shape drawn once and copied to many points: thousands of dots cost a copy each
-// instead of a curve. It is drawn at whole and at half pixels in either direction, and each
-// point takes the one nearest its own position.
-class PointStamp {
-public:
-    // `draw` draws the shape round `centre`, reaching at most `extent` pixels from it.
-    PointStamp(double extent, const std::function<void(QPainter&, QPointF centre)>& draw)
-        : half_(static_cast<int>(std::ceil(extent)) + 2)
-    {
-        for (int i = 0; i < 4; ++i) {
-            QImage& image = images_[static_cast<std::size_t>(i)];
-            image = QImage(2 * half_ + 1, 2 * half_ + 1, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            QPainter painter(&image);
-            draw(painter, QPointF(half_ + 0.5 * (i / 2), half_ + 0.5 * (i % 2)));
-        }
-    }
-
-    void stamp(QPainter& painter, QPointF point) const
-    {
-        // In half pixels, rounded: even numbers are whole pixels.
-        const auto halves_x = static_cast<long>(std::lround(2 * point.x()));
-        const auto halves_y = static_cast<long>(std::lround(2 * point.y()));
-        const int i = 2 * static_cast<int>(halves_x & 1) + static_cast<int>(halves_y & 1);
-        painter.drawImage(QPoint(static_cast<int>((halves_x - (halves_x & 1)) / 2) - half_,
-                                 static_cast<int>((halves_y - (halves_y & 1)) / 2) - half_),
-                          images_[static_cast<std::size_t>(i)]);
-    }
-
-private:
-    int half_;
-    std::array<QImage, 4> images_;
-};
 
 int picture_box_button(Qt::MouseButtons buttons)
 {
@@ -277,57 +242,19 @@ void Canvas::polyline(std::span<const QPointF> points, Colour colour)
 {
     if (points.size() < 2)
         return;
-    to_pixel_points(points);
-    QPainter painter(&picture());
-    begin(painter, colour);
-    if (draw_width_ <= 1) {
-        painter.drawPolyline(pixel_points_.data(), static_cast<int>(pixel_points_.size()));
-    } else {
-        // Round joins and caps cost the stroker ten times as much as flat segments with a
-        // round dot of the pen stamped on every point, which look the same.
-        const QPen pen = painter.pen();
-        const PointStamp dot(draw_width_, [&](QPainter& stamp, QPointF centre) {
-            stamp.setPen(pen);
-            stamp.drawPoint(centre);
-        });
-        QPen flat = pen;
-        flat.setCapStyle(Qt::FlatCap);
-        painter.setPen(flat);
-        pixel_lines_.clear();
-        for (std::size_t i = 1; i < pixel_points_.size(); ++i)
-            pixel_lines_.emplace_back(pixel_points_[i - 1], pixel_points_[i]);
-        painter.drawLines(pixel_lines_.data(), static_cast<int>(pixel_lines_.size()));
-        for (const QPointF& point : pixel_points_)
-            dot.stamp(painter, point);
-    }
-    end_drawing_at(points.back().x(), points.back().y());
+    TracePainter trace(*this, 0);
+    trace.move_to(points.front());
+    for (const QPointF& point : points.subspan(1))
+        trace.line_to(point, colour);
 }
 
 void Canvas::circles(std::span<const QPointF> centres, double radius, Colour colour)
 {
     if (centres.empty())
         return;
-    to_pixel_points(centres);
-    QPainter painter(&picture());
-    begin(painter, colour);
-    const QPen pen = painter.pen();
-    const QBrush fill = fill_brush();
-    const double pixels = width_in_pixels(radius);
-    const PointStamp circle(pixels + draw_width_, [&](QPainter& stamp, QPointF centre) {
-        stamp.setPen(pen);
-        stamp.setBrush(fill);
-        stamp.drawEllipse(centre, pixels, pixels);
-    });
-    for (const QPointF& point : pixel_points_)
-        circle.stamp(painter, point);
-    end_drawing_at(centres.back().x(), centres.back().y());
-}
-
-void Canvas::to_pixel_points(std::span<const QPointF> points)
-{
-    pixel_points_.clear();
-    for (const QPointF& point : points)
-        pixel_points_.push_back(to_pixels(point.x(), point.y()));
+    TracePainter trace(*this, radius);
+    for (const QPointF& centre : centres)
+        trace.dot(centre, colour);
 }
 
 // --- pen, fill and colours -----------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lapscope/data/draw_surface.h"
+#include "lapscope/platform/point_stamps.h"
 
 class QBrush;
 class QColor;
@@ -68,11 +69,16 @@ public:
     void filled_box(double x1, double y1, double x2, double y2, Colour colour) override;
     void ellipse(double cx, double cy, double radius, Colour colour, double aspect = 1.0) override;
     void pset(double x, double y, Colour colour);
-    // Many lines or circles with one painter, for traces of thousands of samples: the lines
-    // join `points` one after the other; the circles (as ellipse draws them, aspect 1) have
-    // their centres at `centres`. Points are in the current scale.
+    // Many lines or circles with one painter, as TracePainter draws them: the lines join
+    // `points` one after the other; the circles (as ellipse draws them, aspect 1) have their
+    // centres at `centres`. Points are in the current scale.
     void polyline(std::span<const QPointF> points, Colour colour);
     void circles(std::span<const QPointF> centres, double radius, Colour colour);
+
+    // Whether polylines and traces are thinned to what each pixel column shows (the default);
+    // without it every segment is drawn, at a cost that follows the points.
+    void set_thins_traces(bool thin) { thins_traces_ = thin; }
+    bool thins_traces() const { return thins_traces_; }
 
     // --- pen, fill and colours ---------------------------------------------------------
     void set_draw_width(int pixels) override;
@@ -125,6 +131,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    friend class TracePainter;
+
     // The image at the widget's present size: a hidden widget gets no resize events, and
     // picture boxes are drawn on while hidden.
     const QImage& picture() const;
@@ -139,13 +147,13 @@ private:
     // After drawing: the current position goes to (x, y) and the widget shows the picture again.
     void end_drawing_at(double x, double y);
     QRectF pixel_rect(double x1, double y1, double x2, double y2) const;
-    // Fills pixel_points_ with `points` in pixels.
-    void to_pixel_points(std::span<const QPointF> points);
 
     mutable QImage image_;
-    // Room for polyline's and circles' points in pixels, reused.
-    std::vector<QPointF> pixel_points_;
-    std::vector<QLineF> pixel_lines_;
+    // A trace painter's points and segments in pixels, reused trace by trace, and its stamps.
+    std::vector<QPointF> trace_line_;
+    std::vector<QPointF> trace_dots_;
+    std::vector<QLineF> trace_segments_;
+    PointStamps stamps_;
     QFont font_;
     ScaleMode mode_ = ScaleMode::pixels;
     double left_ = 0;
@@ -155,6 +163,7 @@ private:
     double current_x_ = 0;
     double current_y_ = 0;
     int draw_width_ = 1;
+    bool thins_traces_ = true;
     DrawMode draw_mode_ = DrawMode::copy;
     FillStyle fill_style_ = FillStyle::transparent;
     Colour fore_colour_ = 0;
