@@ -4,9 +4,6 @@
 #include <limits>
 #include <new>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include "lapscope/data/text_basics.h"
 
 namespace lapscope {
@@ -15,25 +12,9 @@ namespace {
 
 constexpr float missing_time = 9999.0f;
 
-// A load fills tens of megabytes of tape at once; faulting them in a small page at a time costs
-// more than reading the file, so the tape asks the system for large pages where it has them.
-void ask_for_large_pages(float* values, std::size_t count)
-{
-#ifdef MADV_HUGEPAGE
-    const long page_size = sysconf(_SC_PAGESIZE);
-    if (page_size <= 0)
-        return;
-    const auto page = static_cast<std::uintptr_t>(page_size);
-    const auto first = reinterpret_cast<std::uintptr_t>(values);
-    const std::uintptr_t begin = (first + page - 1) / page * page;
-    const std::uintptr_t end = (first + count * sizeof(float)) / page * page;
-    if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // only a hint
-#else
-    (void)values;
-    (void)count;
-#endif
-}
+// A reservation that outgrows the tape's memory gets memory for half as much again; untouched,
+// it costs address space only.
+constexpr int64_t extra_memory_divisor = 2;
 
 } // namespace
 
@@ -42,7 +23,7 @@ TelemetryStore::TelemetryStore() : sample_tape(1) {}
 
 void TelemetryStore::clear_all_data()
 {
-    std::vector<float>(reset_tape_capacity + 1).swap(sample_tape);  // hands the old memory back
+    SampleTape(reset_tape_capacity + 1).swap(sample_tape);  // hands the old memory back
     tape_capacity = reset_tape_capacity;
     block_count = 0;
     channel_count = 0;
@@ -59,8 +40,8 @@ bool TelemetryStore::reserve_store_space(int n)
     if (wanted >= std::numeric_limits<int32_t>::max())
         return false;
     try {
-        sample_tape.reserve(static_cast<size_t>(wanted) + 1);
-        ask_for_large_pages(sample_tape.data(), sample_tape.capacity());
+        if (static_cast<size_t>(wanted) + 1 > sample_tape.capacity())
+            sample_tape.reserve(static_cast<size_t>(wanted + wanted / extra_memory_divisor) + 1);
         sample_tape.resize(static_cast<size_t>(wanted) + 1);
     } catch (const std::bad_alloc&) {
         return false;

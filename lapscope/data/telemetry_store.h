@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lapscope/data/colour_helpers.h"
+#include "lapscope/data/zero_page_allocator.h"
 
 namespace lapscope {
 
@@ -20,6 +21,9 @@ enum BlockType : int16_t {
     block_car_setup = 3,
     block_delta_series = 4,
 };
+
+// The tape's values; new room reads as zero.
+using SampleTape = std::vector<float, ZeroPageAllocator<float>>;
 
 // Every telemetry value loaded in this run: one flat tape of floats cut into typed blocks,
 // the channel-name table and the data-set state. Blocks count from 1 (0 means none) and tape
@@ -34,7 +38,7 @@ public:
     TelemetryStore();
 
     // Tape.
-    std::vector<float> sample_tape;  // indexes 0 .. tape_capacity
+    SampleTape sample_tape;  // indexes 0 .. tape_capacity
     int tape_capacity = 0;
     int tape_used = 0;
 
@@ -82,7 +86,9 @@ public:
     LapColourCycle lap_colours;
 
     void clear_all_data();
-    // Raises the capacity to exactly tape_used + n when that is more; never shrinks. Returns
+    // Raises the capacity to exactly tape_used + n when that is more; never shrinks. The memory
+    // behind it grows in larger steps, so the small reservations that follow a load (its
+    // reference lap, its delta times) do not move the whole tape. Returns
     // false, changing nothing, when the room cannot be had (beyond the tape's index range or
     // out of memory).
     bool reserve_store_space(int n);

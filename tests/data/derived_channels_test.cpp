@@ -131,7 +131,7 @@ TEST_F(DerivedChannelsTest, OnlyOutingsWithAVelocityColumnChange)
     const int without_velocity = add_outing(store, {"time", "x", "z", "lat accel"}, {{1, 3, 4, 9.8055f}});
     const int delta = add_series_block(store, block_delta_series, 0, {"time", "x", "z", "velocity"}, {{1, 3, 4, 0}});
     const int lap = add_lap(store, without_velocity, 0, 1);
-    const std::vector<float> before = store.sample_tape;
+    const SampleTape before = store.sample_tape;
 
     for (int block : {without_velocity, delta, lap, 0, store.block_count + 1})
         compute_derived_channels(store, block);
