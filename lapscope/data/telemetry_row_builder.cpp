@@ -31,8 +31,16 @@ float single_at(const uint8_t* bytes)
 
 TelemetryRowBuilder::TelemetryRowBuilder(const std::vector<std::string>& channels)
 {
-    for (size_t i = 0; i < channels.size(); ++i)
-        columns_.push_back(classify(channels[i], static_cast<int>(i) + 1));
+    for (size_t i = 0; i < channels.size(); ++i) {
+        const Column column = classify(channels[i], static_cast<int>(i) + 1);
+        columns_.push_back(column);
+        factors_.push_back(shown_factor(column.role));
+        offsets_.push_back(column.temperature ? kelvin_offset : 0);
+        if (column.role != Role::plain)
+            kept_columns_.push_back(static_cast<int>(i));
+        if (column.end_test)
+            end_test_columns_.push_back(static_cast<int>(i));
+    }
     for (size_t j = 0; j < computed_telemetry_columns.size(); ++j) {
         const int column_number = file_columns() + static_cast<int>(j) + 1;
         computed_end_test_[j] = column_number <= end_test_columns &&
@@ -96,20 +104,20 @@ TelemetryRowBuilder::Column TelemetryRowBuilder::classify(const std::string& nam
     return column;
 }
 
-float TelemetryRowBuilder::shown_value(Role role, float read)
+float TelemetryRowBuilder::shown_factor(Role role)
 {
     switch (role) {
     case Role::yaw:
-        return read * radians_to_degrees;
+        return radians_to_degrees;
     case Role::steering:
     case Role::pedal:
     case Role::throttle:
-        return read * 100;
+        return 100;
     case Role::ride_height:
     case Role::deflection:
-        return read * 1000;
+        return 1000;
     default:
-        return read;
+        return 1;
     }
 }
 
@@ -120,8 +128,16 @@ float TelemetryRowBuilder::read_value(int column, const uint8_t* payload) const
     return column + 1 < file_columns() ? single_at(bytes) : static_cast<float>(bytes[0]);
 }
 
-void TelemetryRowBuilder::keep(const Column& column, float read, float shown)
+float TelemetryRowBuilder::shown_value(int column, const uint8_t* payload) const
 {
+    return read_value(column, payload) * factors_[static_cast<size_t>(column)];
+}
+
+void TelemetryRowBuilder::keep(int index, const uint8_t* payload)
+{
+    const Column& column = columns_[static_cast<size_t>(index)];
+    const float read = read_value(index, payload);
+    const float shown = shown_value(index, payload);
     switch (column.role) {
     case Role::time:
         dt_ = read - previous_time_;
@@ -164,35 +180,36 @@ void TelemetryRowBuilder::keep(const Column& column, float read, float shown)
 
 bool TelemetryRowBuilder::build(const uint8_t* payload, float* row)
 {
-    double end_test = 0;
-    for (int i = 0; i < file_columns(); ++i) {
-        const Column& column = columns_[static_cast<size_t>(i)];
-        const float read = read_value(i, payload);
-        const float shown = shown_value(column.role, read);
-        keep(column, read, shown);
-        row[i] = column.temperature ? shown - kelvin_offset : shown;
-        if (column.end_test)
-            end_test += shown;
-    }
+    // Every column but the last is a single; the last is the legality byte.
+    const int singles = file_columns() - 1;
+    for (int i = 0; i < singles; ++i)
+        row[i] = single_at(payload + 4 * i) * factors_[static_cast<size_t>(i)] - offsets_[static_cast<size_t>(i)];
+    if (singles >= 0)
+        row[singles] = shown_value(singles, payload) - offsets_[static_cast<size_t>(singles)];
+    for (int column : kept_columns_)
+        keep(column, payload);
     float* computed = row + file_columns();
     computed_columns(computed);
-    return end_test + computed_end_test(computed) != 0;
+    return file_end_test(payload) + computed_end_test(computed) != 0;
 }
 
 bool TelemetryRowBuilder::ends_data(const uint8_t* payload) const
 {
-    double end_test = 0;
-    for (int i = 0; i < file_columns() && i < end_test_columns; ++i) {
-        const Column& column = columns_[static_cast<size_t>(i)];
-        if (column.end_test)
-            end_test += shown_value(column.role, read_value(i, payload));
-    }
+    double end_test = file_end_test(payload);
     if (file_columns() < end_test_columns) {
         std::array<float, computed_telemetry_columns.size()> computed;
         computed_columns(computed.data());
         end_test += computed_end_test(computed.data());
     }
     return end_test == 0;
+}
+
+double TelemetryRowBuilder::file_end_test(const uint8_t* payload) const
+{
+    double sum = 0;
+    for (int column : end_test_columns_)
+        sum += shown_value(column, payload);
+    return sum;
 }
 
 double TelemetryRowBuilder::computed_end_test(const float* computed) const

@@ -52,15 +52,23 @@ private:
     enum Wheel : uint8_t { fl, fr, rl, rr };
 
     static Column classify(const std::string& name, int column_number);
-    // The value a file column shows in the row (before kelvin become degrees).
-    static float shown_value(Role role, float read);
+    // How a file column's value shows in the row: times a factor, kelvin less the offset.
+    static float shown_factor(Role role);
     float read_value(int column, const uint8_t* payload) const;
+    float shown_value(int column, const uint8_t* payload) const;
     // Keeps what later columns and rows need of a column's value.
-    void keep(const Column& column, float read, float shown);
+    void keep(int column, const uint8_t* payload);
     void computed_columns(float* out) const;
     double computed_end_test(const float* computed) const;
+    double file_end_test(const uint8_t* payload) const;
 
     std::vector<Column> columns_;
+    // Per file column, so that the row's values come from one straight loop.
+    std::vector<float> factors_;
+    std::vector<float> offsets_;
+    // The columns whose values are kept, and those of the end test, in column order.
+    std::vector<int> kept_columns_;
+    std::vector<int> end_test_columns_;
     // Computed columns that join the end test: only a file with fewer than ten channels has any.
     std::array<bool, 31> computed_end_test_{};
 
