@@ -177,16 +177,19 @@ std::string number_text(float value)
     return (value >= 0 ? " " : "") + std::string(text);
 }
 
-// The stored times, or 0 / 99999 after telling the user when their check sum fails.
-std::vector<float> checked_lap_values(const LapFileHeader& header, MainWindowLink& window)
+// The stored times, or 0 / 99999 after telling the user when their check sum fails. One box
+// names the file and both sums, so the numbers are not left to stand alone.
+std::vector<float> checked_lap_values(const LapFileHeader& header, const std::filesystem::path& path,
+                                      MainWindowLink& window)
 {
     const float recomputed =
         timing_check_sum(header.weighted_lap_time, header.weighted_sector1, header.weighted_sector2);
     if (std::abs(static_cast<double>(header.timing_sum) - recomputed) <= chosen::lap_timing_tolerance)
         return lap_values(header);
-    window.message_box("invalid checksum in lap timing data", MessageIcon::none, MessageButtons::ok);
-    window.message_box(number_text(header.timing_sum) + "\r\n" + number_text(recomputed), MessageIcon::none,
-                       MessageButtons::ok);
+    window.message_box("invalid checksum in lap timing data\r\n" + shown_path(path) + "\r\nstored sum" +
+                           number_text(header.timing_sum) + "\r\ncomputed sum" + number_text(recomputed) +
+                           "\r\nThe lap is loaded without its times",
+                       MessageIcon::none, MessageButtons::ok);
     return {1.0f, 0.0f, no_time, no_time, no_time};
 }
 
@@ -199,7 +202,7 @@ std::optional<LapFileContent> read_lap_file(const std::string& bytes, const std:
     std::istringstream in(bytes, std::ios::binary);
     const std::optional<std::string> checksum = read_checksum_line(in);
     if (chosen_lap && checksum && *checksum != binary_signature(bytes)) {
-        refuse(window, "File fails checksum...\r\nIt cannot be loaded");
+        refuse(window, "File fails checksum...\r\n" + shown_path(path) + "\r\nIt cannot be loaded");
         return std::nullopt;
     }
 
@@ -216,7 +219,7 @@ std::optional<LapFileContent> read_lap_file(const std::string& bytes, const std:
     // Versions compare as text, character by character.
     const std::string version = get_field_value(content.header.outing_text, "VERSION");
     if (version > "1.39" && !checksum) {
-        refuse(window, "Checksum header missing\r\nCannot load file");
+        refuse(window, "Checksum header missing\r\n" + shown_path(path) + "\r\nCannot load file");
         return std::nullopt;
     }
     if (version < "2.0") {
@@ -253,7 +256,7 @@ std::optional<int> load(DataContext& context, const std::filesystem::path& path,
         store.start_new_data_set(track);
     }
 
-    const std::vector<float> times = chosen_lap ? checked_lap_values(content->header, window) : lap_values(content->header);
+    const std::vector<float> times = chosen_lap ? checked_lap_values(content->header, path, window) : lap_values(content->header);
     const int lap = store_content(store, *content, times, chosen_lap ? block_outing : block_reference_outing,
                                   bytes->size());
     if (lap == 0) {

@@ -238,7 +238,7 @@ TEST(LapFile, AChangedByteIsRefusedByTheChecksumButNotByTheReferenceReader)
     OtherTrackStore other;
     const auto path = other.data.program_folder.write("lap.lap", file);
     EXPECT_EQ(load_lap_file(other.data.context, path), std::nullopt);
-    EXPECT_EQ(other.data.window.message_texts(), std::vector<std::string>{"File fails checksum...\r\nIt cannot be loaded"});
+    EXPECT_EQ(other.data.window.message_texts(), std::vector<std::string>{"File fails checksum...\r\n" + path.string() + "\r\nIt cannot be loaded"});
     EXPECT_EQ(other.data.window.messages[0].icon, MessageIcon::critical);
     other.expect_unchanged();
 
@@ -273,7 +273,7 @@ TEST(LapFile, VersionsDecideTheChecksumLineAndTheUpload)
         const std::optional<int> lap = load_lap_file(other.data.context, path);
         if (!c.loads) {
             EXPECT_EQ(lap, std::nullopt);
-            EXPECT_EQ(other.data.window.message_texts(), std::vector<std::string>{"Checksum header missing\r\nCannot load file"});
+            EXPECT_EQ(other.data.window.message_texts(), std::vector<std::string>{"Checksum header missing\r\n" + path.string() + "\r\nCannot load file"});
             other.expect_unchanged();  // tested before the store is emptied for the other track
             continue;
         }
@@ -291,9 +291,11 @@ TEST(LapFile, TimingThatFailsItsCheckSumIsShownAndReplaced)
     put_single(body, timing_sum_offset(body), 59.3125f);  // the true sum is 27.5 + 19.03125 + 11.78125
 
     TestDataContext data;
-    ASSERT_EQ(load_lap_file(data.context, data.program_folder.write("lap.lap", sealed(body))), 1);
+    const auto path = data.program_folder.write("lap.lap", sealed(body));
+    ASSERT_EQ(load_lap_file(data.context, path), 1);
     EXPECT_EQ(data.window.message_texts(),
-              (std::vector<std::string>{"invalid checksum in lap timing data", " 59.3125\r\n 58.3125"}));
+              std::vector<std::string>{"invalid checksum in lap timing data\r\n" + path.string() +
+                                       "\r\nstored sum 59.3125\r\ncomputed sum 58.3125\r\nThe lap is loaded without its times"});
     EXPECT_EQ(data.window.messages[0].icon, MessageIcon::none);
     EXPECT_EQ(std::vector<float>({data.store.at(1, 0), data.store.at(1, 1), data.store.at(1, 2), data.store.at(1, 3),
                                   data.store.at(1, 4)}),
