@@ -1,8 +1,11 @@
 #include "lapscope/data/reference_lookup.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "lapscope/data/channel_series.h"
+#include "lapscope/data/description_text.h"
 #include "lapscope/data/lap_file_format.h"
 #include "lapscope/data/lap_file_writer.h"
 #include "lapscope/data/telemetry_reader.h"
@@ -195,6 +198,46 @@ TEST(DemoReferenceLap, SavedFromTheDemoOutingItGivesItsLapsDeltaTimes)
     ASSERT_GT(count, 1000);
     for (int i = 1; i <= count; ++i)
         EXPECT_NEAR(delta[static_cast<std::size_t>(i)], 0.0f, 1e-3) << i;
+}
+
+
+// The shipped reference lap is another driver's fastest lap, about a second quicker: the lap
+// shown against it loses time in the bends, so its delta-time trace leaves the zero line.
+TEST(DemoReferenceLap, AQuickerDriversLapGivesTheDemoLapsARealDeltaCurve)
+{
+    TestDataContext maker;
+    DemoOutingOptions options;
+    options.driver = demo_reference_driver;
+    options.flying_laps = 3;
+    load_telemetry_file(maker.context, maker.program_folder.write("telemetry.spt", make_demo_outing(options)));
+    TestDataContext data;
+    const auto reference = default_reference_lap_path(data.program_folder.path(), "marsdenpark");
+    std::filesystem::create_directories(reference.parent_path());
+    ASSERT_TRUE(save_lap_file(maker.context, reference, fastest_lap(maker.store), lap_file::all_detail));
+
+    options.driver = demo_player;
+    load_telemetry_file(data.context, data.program_folder.write("telemetry.spt", make_demo_outing(options)));
+    look_up_reference_lap(data.context, 2);
+
+    const TelemetryStore& store = data.store;
+    ASSERT_NE(store.reference_lap, 0);
+    EXPECT_EQ(get_field_value(store.block_desc[store.block_parent[store.reference_lap]], "DRIVER"), demo_reference_driver.name);
+    // The outing's fastest lap, the one the timing window offers first.
+    int lap = 0;
+    for (int b = 1; b <= store.block_count; ++b)
+        if (store.block_type[b] == block_lap && b != store.reference_lap &&
+            (lap == 0 || store.at(b, 2) - store.at(b, 1) < store.at(lap, 2) - store.at(lap, 1)))
+            lap = b;
+    int series = 0;
+    for (int b = 1; b <= store.block_count; ++b)
+        if (store.block_type[b] == block_delta_series && store.block_parent[b] == lap)
+            series = b;
+    std::vector<float> delta(20001);
+    const int count = get_channel_series(data.store, series, "dtime", delta);
+    ASSERT_GT(count, 1000);
+    const auto [low, high] = std::minmax_element(delta.begin() + 1, delta.begin() + count + 1);
+    EXPECT_GT(*high - *low, 0.5f);
+    EXPECT_NEAR(delta[static_cast<std::size_t>(count)], 1.0f, 0.4f);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // reference_maker TELEMETRY_FILE REFERENCE_FILE
 //
-// Makes the reference lap that ships with the program for the demo track: loads the telemetry
+// Makes the reference lap that ships with the program for the demo track: loads a telemetry
 // file with the program's own reader and saves its fastest lap as a lap file. The reference
 // file must be named as the program looks for it, Default_<track key>.lap.
 

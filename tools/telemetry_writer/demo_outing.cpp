@@ -125,6 +125,8 @@ double move_pedal(double pedal, double wanted, double press, double release, dou
 // The noise of the outing, the same on every run and with every standard library.
 class Jitter {
 public:
+    explicit Jitter(unsigned seed) : random_(seed) {}
+
     // Uniform in -size .. size.
     double noise(double size)
     {
@@ -132,7 +134,7 @@ public:
     }
 
 private:
-    std::mt19937 random_{20020058};
+    std::mt19937 random_;
 };
 
 // Noise that wanders slowly and smoothly: random steps smoothed twice over `seconds`, about
@@ -180,11 +182,12 @@ LapPlan plan_for_lap(int lap)
 // acceleration out of and braking into every bend.
 class SpeedProfile {
 public:
-    SpeedProfile(const DemoTrack& track, double pace) : step_(track.length() / points), speed_(points)
+    // `bend_share`: how much of the road's curvature the driver's line turns through.
+    SpeedProfile(const DemoTrack& track, double pace, double bend_share) : step_(track.length() / points), speed_(points)
     {
         std::vector<double> curvature(points);
         for (int i = 0; i < points; ++i) {
-            curvature[i] = std::fabs(track.at(i * step_).curvature);
+            curvature[i] = std::fabs(track.at(i * step_).curvature) * bend_share;
             speed_[i] = std::min(top_speed, std::sqrt(cornering_grip(pace) / std::max(curvature[i], 1e-6)));
         }
         for (int round = 0; round < 2; ++round) {
@@ -311,9 +314,9 @@ class DemoOuting {
 public:
     DemoOuting(const DemoOutingOptions& options, TelemetryWriter& writer)
         : options_(options), writer_(writer), dt_(1.0 / options.samples_per_second),
-          distance_(pit_exit)
+          jitter_(options.driver.noise_seed), distance_(pit_exit)
     {
-        profiles_.emplace_back(track_, plan_for_lap(0).pace);
+        profiles_.emplace_back(track_, plan_for(0).pace, options.driver.bend_share);
     }
 
     void drive()
@@ -332,7 +335,15 @@ public:
 private:
     int lap() const { return static_cast<int>(std::floor(distance_ / track_.length())); }
     double lap_distance() const { return distance_ - lap() * track_.length(); }
-    LapPlan plan() const { return plan_for_lap(lap()); }
+    LapPlan plan() const { return plan_for(lap()); }
+
+    // The plan of `lap` as this driver drives it.
+    LapPlan plan_for(int lap) const
+    {
+        LapPlan plan = plan_for_lap(lap);
+        plan.pace *= options_.driver.pace_gain;
+        return plan;
+    }
 
     bool in_lap() const
     {
@@ -349,7 +360,7 @@ private:
     const SpeedProfile& profile()
     {
         while (static_cast<int>(profiles_.size()) <= lap() % 8)
-            profiles_.emplace_back(track_, plan_for_lap(static_cast<int>(profiles_.size())).pace);
+            profiles_.emplace_back(track_, plan_for(static_cast<int>(profiles_.size())).pace, options_.driver.bend_share);
         return profiles_[static_cast<size_t>(lap() % 8)];
     }
 
@@ -364,11 +375,11 @@ private:
         return target;
     }
 
-    // The curvature the car follows at `s` metres into the lap: the road's, except on the
+    // The curvature the car follows at `s` metres into the lap: the road's, opened by the driver's line, except on the
     // wide lap, where the driver unwinds the lock as the car runs wide and adds it to come back.
     double bend_driven(double s) const
     {
-        const double bend = track_.at(s).curvature;
+        const double bend = track_.at(s).curvature * options_.driver.bend_share;
         const double into_excursion = s - wide_at_sweeper;
         if (!plan().runs_wide || into_excursion <= 0 || into_excursion >= excursion_length)
             return bend;
@@ -570,8 +581,10 @@ private:
                                  : 0.0;
         const bool off_road = swing > 0.6;
 
-        // Racing line: towards the inside of bends.
-        const double line = std::clamp(point.curvature * 350.0, -4.5, 4.5);
+        // Racing line: towards the inside of bends, as this driver takes them.
+        const DemoDriver& driver = options_.driver;
+        const double line = std::clamp(track_.at(distance_ - driver.apex_delay).curvature * driver.line_gain,
+                                       -driver.line_limit, driver.line_limit);
         const double offset = line + swing * (-9.0 - line);  // the sweeper bends left: outside is right
         const double x = point.x - std::sin(point.heading) * offset;
         const double z = point.z + std::cos(point.heading) * offset;
@@ -706,11 +719,11 @@ std::vector<std::string> demo_channel_names()
     return channel_names;
 }
 
-TelemetryHeader demo_telemetry_header()
+TelemetryHeader demo_telemetry_header(const DemoDriver& driver)
 {
     const DemoVehicleFiles files = demo_vehicle_files();
     TelemetryHeader header;
-    header.driver = demo_driver;
+    header.driver = driver.name;
     header.track_file = DemoTrack::track_file;
     header.channels = channel_names;
     header.tyre_checksum = files.tyre_checksum;
@@ -734,11 +747,11 @@ TelemetryHeader demo_telemetry_header()
     return header;
 }
 
-std::string demo_player_file()
+std::string demo_player_file(const DemoDriver& driver)
 {
     return std::string("[ DRIVER ]\r\n"
-                       "Player Name=\"") + demo_driver + "\"\r\n"
-           "Player Nick=\"RHale\"\r\n"
+                       "Player Name=\"") + driver.name + "\"\r\n"
+           "Player Nick=\"" + driver.nick + "\"\r\n"
            "Helmet Colour=\"2\"\r\n"
            "[ CONTROLS ]\r\n"
            "Steering Sensitivity=\"0.85\"\r\n"
@@ -747,7 +760,7 @@ std::string demo_player_file()
 
 std::string make_demo_outing(const DemoOutingOptions& options)
 {
-    TelemetryWriter writer(demo_telemetry_header());
+    TelemetryWriter writer(demo_telemetry_header(options.driver));
     DemoOuting outing(options, writer);
     outing.drive();
     return writer.bytes();
