@@ -147,32 +147,52 @@ TEST_F(AfterALoad, AReferenceFileOfAnotherTrackDoesNotReplaceTheData)
     EXPECT_TRUE(data.window.messages[0].text.ends_with("belongs to another track and is not used"));
 }
 
-// The lap with the shortest lap time.
+// The outing's lap with the shortest lap time, the one the timing window offers first.
 int fastest_lap(const TelemetryStore& store)
 {
     int fastest = 0;
     for (int b = 1; b <= store.block_count; ++b)
-        if (store.block_type[b] == block_lap &&
+        if (store.block_type[b] == block_lap && b != store.reference_lap &&
             (fastest == 0 || store.at(b, 2) - store.at(b, 1) < store.at(fastest, 2) - store.at(fastest, 1)))
             fastest = b;
     return fastest;
 }
 
-TEST(DemoReferenceLap, SavedFromTheDemoOutingItGivesItsLapsDeltaTimes)
+// `data` loads the demo player's outing of three flying laps against a Default reference lap
+// that is the fastest lap of `driver`'s outing.
+void load_against_demo_reference(TestDataContext& data, const DemoDriver& driver)
 {
     TestDataContext maker;
     DemoOutingOptions options;
+    options.driver = driver;
     options.flying_laps = 3;
-    const auto telemetry = maker.program_folder.write("telemetry.spt", make_demo_outing(options));
-    load_telemetry_file(maker.context, telemetry);
-    TestDataContext data;
+    load_telemetry_file(maker.context, maker.program_folder.write("telemetry.spt", make_demo_outing(options)));
     const auto reference = default_reference_lap_path(data.program_folder.path(), "marsdenpark");
     std::filesystem::create_directories(reference.parent_path());
     ASSERT_TRUE(save_lap_file(maker.context, reference, fastest_lap(maker.store), lap_file::all_detail))
         << testing::PrintToString(maker.window.message_texts());
 
-    load_telemetry_file(data.context, telemetry);
+    options.driver = demo_player;
+    load_telemetry_file(data.context, data.program_folder.write("telemetry.spt", make_demo_outing(options)));
     look_up_reference_lap(data.context, 2);
+}
+
+// The delta times of `lap` against the reference lap.
+std::vector<float> delta_times(TelemetryStore& store, int lap)
+{
+    int series = 0;
+    for (int b = 1; b <= store.block_count; ++b)
+        if (store.block_type[b] == block_delta_series && store.block_parent[b] == lap)
+            series = b;
+    std::vector<float> delta(20001);
+    delta.resize(static_cast<std::size_t>(get_channel_series(store, series, "dtime", delta)) + 1);
+    return {delta.begin() + 1, delta.end()};
+}
+
+TEST(DemoReferenceLap, SavedFromTheDemoOutingItGivesItsLapsDeltaTimes)
+{
+    TestDataContext data;
+    load_against_demo_reference(data, demo_player);
 
     const TelemetryStore& store = data.store;
     ASSERT_NE(store.reference_lap, 0);
@@ -188,56 +208,27 @@ TEST(DemoReferenceLap, SavedFromTheDemoOutingItGivesItsLapsDeltaTimes)
     EXPECT_EQ(series_count, laps);
 
     // The outing's own fastest lap is the reference lap driven again: no time lost anywhere.
-    const int same = fastest_lap(store);
-    int series = 0;
-    for (int b = 1; b <= store.block_count; ++b)
-        if (store.block_type[b] == block_delta_series && store.block_parent[b] == same)
-            series = b;
-    std::vector<float> delta(20001);
-    const int count = get_channel_series(data.store, series, "dtime", delta);
-    ASSERT_GT(count, 1000);
-    for (int i = 1; i <= count; ++i)
-        EXPECT_NEAR(delta[static_cast<std::size_t>(i)], 0.0f, 1e-3) << i;
+    const std::vector<float> delta = delta_times(data.store, fastest_lap(store));
+    ASSERT_GT(delta.size(), 1000u);
+    for (std::size_t i = 0; i < delta.size(); ++i)
+        EXPECT_NEAR(delta[i], 0.0f, 1e-3) << i;
 }
-
 
 // The shipped reference lap is another driver's fastest lap, about a second quicker: the lap
 // shown against it loses time in the bends, so its delta-time trace leaves the zero line.
 TEST(DemoReferenceLap, AQuickerDriversLapGivesTheDemoLapsARealDeltaCurve)
 {
-    TestDataContext maker;
-    DemoOutingOptions options;
-    options.driver = demo_reference_driver;
-    options.flying_laps = 3;
-    load_telemetry_file(maker.context, maker.program_folder.write("telemetry.spt", make_demo_outing(options)));
     TestDataContext data;
-    const auto reference = default_reference_lap_path(data.program_folder.path(), "marsdenpark");
-    std::filesystem::create_directories(reference.parent_path());
-    ASSERT_TRUE(save_lap_file(maker.context, reference, fastest_lap(maker.store), lap_file::all_detail));
-
-    options.driver = demo_player;
-    load_telemetry_file(data.context, data.program_folder.write("telemetry.spt", make_demo_outing(options)));
-    look_up_reference_lap(data.context, 2);
+    load_against_demo_reference(data, demo_reference_driver);
 
     const TelemetryStore& store = data.store;
     ASSERT_NE(store.reference_lap, 0);
     EXPECT_EQ(get_field_value(store.block_desc[store.block_parent[store.reference_lap]], "DRIVER"), demo_reference_driver.name);
-    // The outing's fastest lap, the one the timing window offers first.
-    int lap = 0;
-    for (int b = 1; b <= store.block_count; ++b)
-        if (store.block_type[b] == block_lap && b != store.reference_lap &&
-            (lap == 0 || store.at(b, 2) - store.at(b, 1) < store.at(lap, 2) - store.at(lap, 1)))
-            lap = b;
-    int series = 0;
-    for (int b = 1; b <= store.block_count; ++b)
-        if (store.block_type[b] == block_delta_series && store.block_parent[b] == lap)
-            series = b;
-    std::vector<float> delta(20001);
-    const int count = get_channel_series(data.store, series, "dtime", delta);
-    ASSERT_GT(count, 1000);
-    const auto [low, high] = std::minmax_element(delta.begin() + 1, delta.begin() + count + 1);
+    const std::vector<float> delta = delta_times(data.store, fastest_lap(store));
+    ASSERT_GT(delta.size(), 1000u);
+    const auto [low, high] = std::minmax_element(delta.begin(), delta.end());
     EXPECT_GT(*high - *low, 0.5f);
-    EXPECT_NEAR(delta[static_cast<std::size_t>(count)], 1.0f, 0.4f);
+    EXPECT_NEAR(delta.back(), 1.0f, 0.4f);
 }
 
 } // namespace
