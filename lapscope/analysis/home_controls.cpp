@@ -21,6 +21,9 @@ namespace {
 // Colours of the window, as red, green, blue.
 const Colour window_colour = rgb(68, 68, 136);
 const Colour title_colour = rgb(102, 51, 51);
+// The title's dark red reads only through its black shadow; the layout's description has none,
+// so it takes a light tint of the same red.
+const Colour layout_caption_colour = rgb(240, 180, 180);
 const Colour layout_list_text = rgb(85, 102, 119);
 
 // The scroll ranges of the timing table: fixed for the whole run.
@@ -118,7 +121,7 @@ void Home::create_controls()
     c.outing_scroll->setSingleStep(outing_scroll_step);
     c.outing_scroll->setPageStep(outing_scroll_page);
 
-    c.layout_label = make_label(this, "LBL_Layout", layout_label_rect, title_colour);
+    c.layout_label = make_label(this, "LBL_Layout", layout_label_rect, layout_caption_colour);
     for (int i = 0; i < HomeControls::group_button_count; ++i) {
         c.group_back[i] = make<QLabel>(this, indexed_name("BTN_back", i), layoutflick_rect);
         c.group_back[i]->setScaledContents(true);

@@ -18,6 +18,7 @@
 #include "lapscope/data/telemetry_store.h"
 #include "lapscope/platform/canvas.h"
 #include "lapscope/platform/text_codec.h"
+#include "support/pixel_contrast.h"
 #include "support/home_fixture.h"
 
 namespace lapscope {
@@ -359,12 +360,20 @@ TEST_F(HomeTest, StartUpColours)
     EXPECT_EQ(timing.back_colour(), rgb(0, 0, 0));
     EXPECT_EQ(timing.image().pixelColor(0, 0), QColor(0, 0, 0));
     const std::pair<const char*, QColor> label_colours[] = {
-        {"LabelTitle", QColor(102, 51, 51)}, {"LBL_Layout", QColor(102, 51, 51)}, {"LabelTitleShadow", QColor(0, 0, 0)}};
+        {"LabelTitle", QColor(102, 51, 51)}, {"LabelTitleShadow", QColor(0, 0, 0)}};
     for (const auto& [name, colour] : label_colours) {
         QWidget& label = child(name);
         label.ensurePolished();
         EXPECT_EQ(label.palette().color(QPalette::WindowText), colour) << name;
     }
+}
+
+TEST_F(HomeTest, TheLayoutDescriptionReadsOnTheWindow)
+{
+    QWidget& layout_label = child("LBL_Layout");
+    layout_label.ensurePolished();
+    EXPECT_GE(contrast_ratio(layout_label.palette().color(QPalette::WindowText), home.palette().color(QPalette::Window)),
+              readable_contrast);
 }
 
 TEST(AboutBox, ShowsTitleAcrossTheWindowAndTheVersion)
