@@ -1,6 +1,7 @@
 #include "lapscope/platform/trace_painter.h"
 
 #include <QPen>
+#include <algorithm>
 #include <cstddef>
 
 #include "lapscope/platform/canvas.h"
@@ -17,7 +18,8 @@ TracePainter::TracePainter(Canvas& canvas, double dot_radius)
     , y_pixels_(canvas.picture().height() / canvas.scale_height())
     , dot_radius_(canvas.width_in_pixels(dot_radius))
     , pen_width_(canvas.draw_width())
-    , thin_(canvas.thins_traces() && canvas.draw_mode() == DrawMode::copy)
+    , snap_(canvas.draw_mode() == DrawMode::copy)
+    , thin_(snap_ && canvas.thins_traces())
     , line_(canvas.trace_line_)
     , dots_(canvas.trace_dots_)
     , segments_(canvas.trace_segments_)
@@ -80,11 +82,19 @@ void TracePainter::draw_pending()
 void TracePainter::draw_line()
 {
     thinning_.close();
-    if (line_.size() >= 2) {
+    // On whole pixels many points repeat the one before; a segment of no length would cost the
+    // line its round end.
+    if (snap_)
+        line_.erase(std::unique(line_.begin(), line_.end()), line_.end());
+    if (!line_.empty()) {
         pen_.setColor(to_qcolor(colour_));
         painter_.setPen(pen_);
         if (pen_width_ <= 1) {
-            painter_.drawPolyline(line_.data(), static_cast<int>(line_.size()));
+            if (line_.size() >= 2)
+                painter_.drawPolyline(line_.data(), static_cast<int>(line_.size()));
+            // Qt's one-pixel lines leave out their last pixel after some short steps; a round
+            // end has it, and a line within one pixel is that pixel.
+            painter_.drawPoint(line_.back());
         } else {
             segments_.clear();
             for (std::size_t i = 1; i < line_.size(); ++i)

@@ -1,14 +1,10 @@
 // Drawing a trace thinned to what each pixel column shows gives the picture that drawing every
-// segment of it gives, on a lap of the demo outing: the same pixels but for some at the ends of
-// a column's run, moved by one.
+// segment of it gives, on a lap of the demo outing, pixel for pixel.
 
 #include <QImage>
-#include <algorithm>
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "lapscope/analysis/graph_panel.h"
 #include "lapscope/analysis/graph_table.h"
@@ -32,6 +28,9 @@ struct ThinningCase {
     double x_min, x_max, y_min, y_max;
     const char* options;
     int width;  // panel pixels
+    // A zoom window: the trace dimmed, then the window bright.
+    const char* zoom_channel = "";
+    double zoom_from = 0, zoom_to = 0;
 };
 
 class TraceThinningTest : public testing::TestWithParam<ThinningCase> {
@@ -68,31 +67,12 @@ protected:
     static inline std::unique_ptr<TelemetryTestContext> outing;
     GraphTable table;
     GraphScratch scratch;
-    ZoomWindow no_zoom;
 };
 
-bool same_colour(const QColor& a, const QColor& b)
-{
-    // Shades of neighbouring samples differ by a few steps.
-    constexpr int shade_step = 12;
-    return std::abs(a.red() - b.red()) <= shade_step && std::abs(a.green() - b.green()) <= shade_step &&
-           std::abs(a.blue() - b.blue()) <= shade_step;
-}
-
-// Whether `image` has a pixel of `colour` at `pixel` or next to it.
-bool near(const QImage& image, QPoint pixel, const QColor& colour)
-{
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (image.rect().contains(pixel + QPoint(dx, dy)) && same_colour(image.pixelColor(pixel + QPoint(dx, dy)), colour))
-                return true;
-    return false;
-}
-
+// Pixels that differ between the two pictures, and pixels of the trace in the full one.
 struct Comparison {
-    int trace_pixels = 0;  // of the full drawing
+    int trace_pixels = 0;
     int differing = 0;
-    int astray = 0;  // differing pixels with nothing of their colour next to them in the other picture
 };
 
 Comparison compare(const QImage& thinned, const QImage& full)
@@ -100,12 +80,9 @@ Comparison compare(const QImage& thinned, const QImage& full)
     Comparison result;
     for (int row = 0; row < full.height(); ++row)
         for (int column = 0; column < full.width(); ++column) {
-            const QColor t = thinned.pixelColor(column, row), f = full.pixelColor(column, row);
-            result.trace_pixels += f != Qt::black;
-            if (same_colour(t, f))
-                continue;
-            ++result.differing;
-            result.astray += !near(full, {column, row}, t) || !near(thinned, {column, row}, f);
+            const QRgb f = full.pixel(column, row);
+            result.trace_pixels += f != qRgb(0, 0, 0);
+            result.differing += thinned.pixel(column, row) != f;
         }
     return result;
 }
@@ -120,22 +97,26 @@ TEST_P(TraceThinningTest, ThinnedTraceLooksLikeEverySegmentDrawn)
     const int lap = flying_lap();
     ASSERT_NE(lap, 0);
 
+    ZoomWindow zoom;
+    zoom.zoom_channel = c.zoom_channel;
+    zoom.zoom_from = c.zoom_from;
+    zoom.zoom_to = c.zoom_to;
+
     Canvas thinned;
     Canvas full;
     full.set_thins_traces(false);
     for (Canvas* canvas : {&thinned, &full}) {
         prepare(*canvas, c);
+        scratch.items_drawn = 0;  // each picture is a panel's first trace, with the statistics' labels
         GraphPanel panel{*canvas, 0, table, scratch, outing->store, outing->translator, outing->log,
                          outing->program_folder, 1, FontSizes{}};
-        draw_trace(panel, no_zoom, lap, trace_red);
+        draw_trace(panel, zoom, lap, trace_red);
     }
     ASSERT_GT(read_series(outing->store, lap, c.x, scratch.series_x), 4 * c.width);  // several samples per column
 
-    // Where the two differ, a pixel of the trace has moved to its neighbour at the end of a
-    // run of pixels in a column: the rasteriser picks it from where the line crosses the pixel.
     const Comparison difference = compare(thinned.image(), full.image());
-    EXPECT_LE(difference.astray, 5);
-    EXPECT_LE(difference.differing, difference.trace_pixels / 8) << difference.trace_pixels;
+    EXPECT_GT(difference.trace_pixels, c.width / 2);
+    EXPECT_LE(difference.differing, 5) << "of " << difference.trace_pixels;
 }
 
 // The lap is about 3.7 km and 3800 samples long.
@@ -143,7 +124,11 @@ INSTANTIATE_TEST_SUITE_P(
     DemoLaps, TraceThinningTest,
     testing::Values(ThinningCase{"speed_over_distance", "distance", "velocity", 0, 3800, 0, 200, "", 400},
                     ThinningCase{"wide_speed", "distance", "velocity", 0, 3800, 0, 200, "WIDELINES", 400},
+                    ThinningCase{"steering_narrow", "distance", "steering", 0, 3800, -0.5, 0.5, "", 100},
+                    ThinningCase{"rpm_narrow", "distance", "engine rpm", 0, 3800, 0, 9000, "", 100},
                     ThinningCase{"throttle_over_time", "time", "throttle", 0, 110, -5, 105, "", 300},
+                    ThinningCase{"zoomed_speed_with_dots", "distance", "velocity", 0, 3800, 0, 200, "DOTS", 400,
+                                 "distance", 1000, 2000},
                     ThinningCase{"gear_flat_runs", "distance", "gear", 0, 3800, 0, 7, "NOTONCHANGE", 400},
                     ThinningCase{"shaded_track_map", "x", "z", -1000, 1000, -1000, 1000,
                                  "ZVALUE=(velocity,0,200)", 300}),

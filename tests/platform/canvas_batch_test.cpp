@@ -39,13 +39,17 @@ protected:
     Canvas batch;
     Canvas single;
     const std::vector<QPointF> zigzag{{2, 2}, {10, 40}, {20, 5.3}, {30.7, 30}, {45, 12}};
+    // The same points moved to the top left corner of their pixels, two to a unit.
+    const std::vector<QPointF> zigzag_on_pixels{{2, 2}, {10, 40}, {20, 5.5}, {30.5, 30}, {45, 12}};
 };
 
-TEST_F(CanvasBatchTest, ThinPolylineDrawsTheSamePixelsAsItsLines)
+// A polyline's points go to whole pixels, so that thinning it changes no pixel.
+TEST_F(CanvasBatchTest, ThinPolylineDrawsTheSamePixelsAsItsLinesBetweenWholePixels)
 {
     batch.polyline(zigzag, red);
-    for (std::size_t i = 1; i < zigzag.size(); ++i)
-        single.line(zigzag[i - 1].x(), zigzag[i - 1].y(), zigzag[i].x(), zigzag[i].y(), red);
+    const std::vector<QPointF>& points = zigzag_on_pixels;
+    for (std::size_t i = 1; i < points.size(); ++i)
+        single.line(points[i - 1].x(), points[i - 1].y(), points[i].x(), points[i].y(), red);
     EXPECT_EQ(batch.image(), single.image());
     EXPECT_EQ(batch.current_x(), 45);
     EXPECT_EQ(batch.current_y(), 12);
