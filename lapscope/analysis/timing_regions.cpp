@@ -1,7 +1,6 @@
 #include "lapscope/analysis/timing_regions.h"
 
 #include <algorithm>
-#include <ranges>
 
 namespace lapscope {
 
@@ -16,22 +15,20 @@ bool TooltipRegions::add_tooltip_region(double x1, double y1, double x2, double 
 std::string TooltipRegions::tooltip_region_at(double x, double y) const
 {
     // The region printed last lies on top.
-    for (const TooltipRegion& region : regions_ | std::views::reverse) {
+    const auto hit = std::find_if(regions_.rbegin(), regions_.rend(), [&](const TooltipRegion& region) {
         const RegionRect& r = region.rect;
-        if (r.left <= x && x <= r.right && r.top <= y && y <= r.bottom)
-            return region.text;
-    }
-    return {};
+        return r.left <= x && x <= r.right && r.top <= y && y <= r.bottom;
+    });
+    return hit == regions_.rend() ? std::string() : hit->text;
 }
 
 RegionRect TooltipRegions::get_tooltip_region(const std::string& text) const
 {
     if (text.empty())
         return {};
-    for (const TooltipRegion& region : regions_ | std::views::reverse)
-        if (region.text == text)
-            return region.rect;
-    return {};
+    const auto found = std::find_if(regions_.rbegin(), regions_.rend(),
+                                    [&](const TooltipRegion& region) { return region.text == text; });
+    return found == regions_.rend() ? RegionRect{} : found->rect;
 }
 
 } // namespace lapscope

@@ -74,7 +74,7 @@ void draw_return_to_garage(QPainter& p)
     p.drawPolyline(QPolygonF({{16, 46}, {50, 16}, {84, 46}}));
     p.drawPolyline(QPolygonF({{24, 40}, {24, 86}, {76, 86}, {76, 40}}));
     p.setPen(QPen(accent, 8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(QPolygonF({{62, 64}, {38, 64}}));
+    p.drawLine(QLineF(62, 64, 38, 64));
     p.drawPolyline(QPolygonF({{46, 54}, {36, 64}, {46, 74}}));
 }
 
