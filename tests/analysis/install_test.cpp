@@ -28,7 +28,7 @@ TEST(Install, TheInstalledProgramStartsOnTheDemoOutingFromItsOwnFolder)
     ASSERT_TRUE(install.waitForFinished(wait_ms));
     ASSERT_EQ(install.exitCode(), 0);
     const fs::path folder = prefix.path() / "lapscope";
-    for (const char* shipped : {"lapscope", "arcpatch", "termset", "telemetry.cfg", "telem.dic", "layouts/groups.ini",
+    for (const char* shipped : {"lapscope", "arcpatch", "termset", "set_admin_password", "set_ftp_password", "telemetry.cfg", "telem.dic", "layouts/groups.ini",
                                 "layouts/button_up.bmp", "tracks/Marsden Park.dat", "Reference/Default_marsdenpark.lap"})
         EXPECT_TRUE(fs::exists(folder / shipped)) << shipped;
 
