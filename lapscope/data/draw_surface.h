@@ -28,6 +28,8 @@ public:
     virtual double scale_top() const = 0;
     virtual double scale_width() const = 0;   // right - left
     virtual double scale_height() const = 0;  // bottom - top (negative when y grows upwards)
+    // A horizontal extent in the current scale, as a number of pixels.
+    virtual double width_in_pixels(double extent) const = 0;
 
     virtual void clear() = 0;
     virtual void line(double x1, double y1, double x2, double y2, Colour colour) = 0;

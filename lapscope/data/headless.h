@@ -26,6 +26,7 @@ public:
     double scale_top() const override { return top_; }
     double scale_width() const override { return width_; }
     double scale_height() const override { return height_; }
+    double width_in_pixels(double) const override { return 0; }
 
     void clear() override {}
     void line(double, double, double, double, Colour) override {}

@@ -59,7 +59,7 @@ public:
     QPointF to_pixels(double x, double y) const;
     QPointF from_pixels(QPointF pixel) const;
     // A horizontal or vertical extent in the current scale, as a number of pixels.
-    double width_in_pixels(double extent) const;
+    double width_in_pixels(double extent) const override;
     double height_in_pixels(double extent) const;
 
     // --- drawing -----------------------------------------------------------------------

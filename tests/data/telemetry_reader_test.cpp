@@ -1,5 +1,8 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -312,6 +315,25 @@ TEST_F(TelemetryReaderTest, ShowsProgressAndClearsBusyAtTheEnd)
     // Refreshed at 40 and 80 rows; a small file soon shows 100 percent.
     EXPECT_THAT(window.progress_captions, testing::Contains("Loading Telemetry...100%"));
     EXPECT_EQ(window.progress.calls_of("filled_box").back().colour, rgb(255, 0, 0));
+}
+
+// Every 40 rows the display is refreshed, but only a caption or bar that looks different is
+// drawn again: the bar's colour or its length in whole pixels.
+TEST_F(TelemetryReaderTest, RedrawsTheProgressOnlyWhereItLooksDifferent)
+{
+    load(test.save(outing(4000)));
+    const std::vector<SurfaceCall> bars = window.progress.calls_of("filled_box");
+    ASSERT_GE(bars.size(), 2u);
+    const auto pixels = [&](const SurfaceCall& bar) { return std::lround(bar.args[2] * window.progress.pixel_width() / 100); };
+    for (size_t i = 1; i < bars.size(); ++i)
+        EXPECT_TRUE(bars[i].colour != bars[i - 1].colour || pixels(bars[i]) != pixels(bars[i - 1])) << i;
+    EXPECT_LT(bars.size(), 4000u / 40);
+    EXPECT_EQ(bars.back().colour, rgb(255, 0, 0));
+    std::vector<std::string> shares;
+    std::copy_if(window.progress_captions.begin(), window.progress_captions.end(), std::back_inserter(shares),
+                 [](const std::string& caption) { return caption.ends_with("%"); });
+    EXPECT_EQ(shares.back(), "Loading Telemetry...100%");
+    EXPECT_EQ(std::adjacent_find(shares.begin(), shares.end()), shares.end());
 }
 
 // Scratch files go to a private folder that is removed again; nothing named _bin.tmp is

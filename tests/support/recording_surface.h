@@ -5,6 +5,7 @@
 // deterministic font so layouts can be checked without a real canvas.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@ public:
     double scale_top() const override { return top_; }
     double scale_width() const override { return right_ - left_; }
     double scale_height() const override { return bottom_ - top_; }
+    double width_in_pixels(double extent) const override { return std::abs(extent * pixel_width_ / scale_width()); }
 
     void clear() override
     {
