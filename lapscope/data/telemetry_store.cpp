@@ -40,8 +40,14 @@ bool TelemetryStore::reserve_store_space(int n)
     if (wanted >= std::numeric_limits<int32_t>::max())
         return false;
     try {
-        if (static_cast<size_t>(wanted) + 1 > sample_tape.capacity())
-            sample_tape.reserve(static_cast<size_t>(wanted + wanted / extra_memory_divisor) + 1);
+        if (static_cast<size_t>(wanted) + 1 > sample_tape.capacity()) {
+            // Only the used values move: the room beyond them is fresh memory, which reads as
+            // zero without being written.
+            SampleTape larger;
+            larger.reserve(static_cast<size_t>(wanted + wanted / extra_memory_divisor) + 1);
+            larger.assign(sample_tape.begin(), sample_tape.begin() + tape_used + 1);
+            sample_tape.swap(larger);
+        }
         sample_tape.resize(static_cast<size_t>(wanted) + 1);
     } catch (const std::bad_alloc&) {
         return false;
