@@ -24,11 +24,19 @@ namespace fs = std::filesystem;
 constexpr int demo_laps = 9;
 constexpr int laps_beyond_flying = 2;
 
+// Laps of the demo outing that make about that many megabytes.
+inline int laps_for_megabytes(int megabytes)
+{
+    constexpr double megabytes_per_lap = 0.61;
+    return megabytes <= 5 ? demo_laps : static_cast<int>(megabytes / megabytes_per_lap);
+}
+
 // A simulator folder in a private temporary folder: sim/lapscope/ holds copies of the program
 // folder's shipped files, sim/telemetry.spt an outing of `laps` laps.
 class BenchSimulator {
 public:
-    explicit BenchSimulator(int laps)
+    // `samples_per_second` above the simulator's 50 makes a big outing of fewer laps.
+    explicit BenchSimulator(int laps, double samples_per_second = 50)
     {
         fs::create_directories(program_folder);
         for (const char* shipped : {"layouts", "tracks", "Reference", "telem.dic", "telemetry.cfg"})
@@ -38,6 +46,7 @@ public:
         save_file_bytes(player_folder / (std::string(demo_driver) + ".plr"), demo_player_file());
         DemoOutingOptions options;
         options.flying_laps = laps - laps_beyond_flying;
+        options.samples_per_second = samples_per_second;
         save_file_bytes(outing, make_demo_outing(options));
     }
 

@@ -13,25 +13,14 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_outing.h"
-#include "lapscope/analysis/home.h"
+#include "bench/loading_window.h"
 #include "lapscope/data/data_context.h"
-#include "lapscope/data/debug_log.h"
 #include "lapscope/data/telemetry_reader.h"
-#include "lapscope/data/telemetry_store.h"
-#include "lapscope/data/translator.h"
-#include "lapscope/data/headless.h"
 
 namespace {
 
 using namespace lapscope;
 using namespace lapscope::bench;
-
-// Laps of the demo outing that make about that many megabytes.
-int laps_for_megabytes(int megabytes)
-{
-    constexpr double megabytes_per_lap = 0.61;
-    return megabytes <= 5 ? demo_laps : static_cast<int>(megabytes / megabytes_per_lap);
-}
 
 const BenchSimulator& simulator_of(int megabytes)
 {
@@ -52,47 +41,24 @@ void BM_FileBytesAlone(benchmark::State& state)
     const int megabytes = static_cast<int>(state.range(0));
     const BenchSimulator& simulator = simulator_of(megabytes);
     const auto size = static_cast<size_t>(std::filesystem::file_size(simulator.outing));
+    // The bytes go into memory that is already there: the time is the read's alone, not the
+    // system's for handing out fresh pages.
+    std::string bytes(size, '\0');
+    const auto read_bytes = [&] {
+        std::ifstream in(simulator.outing, std::ios::binary);
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        benchmark::DoNotOptimize(bytes.data());
+    };
+    read_bytes();  // untimed: the file is in the page cache, as it is for the loads that follow
     MeasuredTime time;
     for (auto _ : state) {
         time.start();
-        std::ifstream in(simulator.outing, std::ios::binary);
-        std::string bytes(size, '\0');
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        benchmark::DoNotOptimize(bytes.data());
+        read_bytes();
         time.stop();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
     record_baseline(baseline_name(megabytes), time.per_iteration(state));
 }
-
-// The main window of a program that has not loaded anything, as the load button finds it.
-class LoadingWindow {
-public:
-    explicit LoadingWindow(const BenchSimulator& simulator)
-        : translator_(simulator.program_folder), log_(simulator.program_folder),
-          home_(HomeServices{store, translator_, log_, settings_, simulator.program_folder, "Vantor 2002 Telemetry"})
-    {
-        home_.resize(1600, 1200);
-        home_.show();
-    }
-
-    // Drops what the last load stored, so the next load reads the whole file again.
-    void forget_loaded_data()
-    {
-        store.start_new_data_set("(no data loaded)");
-        store.reference_track.clear();
-    }
-
-    DataContext context() { return home_.data_context(); }
-
-    TelemetryStore store;
-
-private:
-    Translator translator_;
-    DebugLog log_;
-    NoSettings settings_;
-    Home home_;
-};
 
 void BM_TelemetryLoad(benchmark::State& state)
 {

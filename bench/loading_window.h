@@ -1,0 +1,44 @@
+#pragma once
+
+// The main window of a program that has not loaded anything, as the load button finds it, for
+// the benchmarks that load outings through it.
+
+#include "bench/bench_outing.h"
+#include "lapscope/analysis/home.h"
+#include "lapscope/data/data_context.h"
+#include "lapscope/data/debug_log.h"
+#include "lapscope/data/headless.h"
+#include "lapscope/data/telemetry_store.h"
+#include "lapscope/data/translator.h"
+
+namespace lapscope::bench {
+
+class LoadingWindow {
+public:
+    explicit LoadingWindow(const BenchSimulator& simulator)
+        : translator_(simulator.program_folder), log_(simulator.program_folder),
+          home_(HomeServices{store, translator_, log_, settings_, simulator.program_folder, "Vantor 2002 Telemetry"})
+    {
+        home_.resize(1600, 1200);
+        home_.show();
+    }
+
+    // Drops what the last load stored, so the next load reads the whole file again.
+    void forget_loaded_data()
+    {
+        store.start_new_data_set("(no data loaded)");
+        store.reference_track.clear();
+    }
+
+    DataContext context() { return home_.data_context(); }
+
+    TelemetryStore store;
+
+private:
+    Translator translator_;
+    DebugLog log_;
+    NoSettings settings_;
+    Home home_;
+};
+
+} // namespace lapscope::bench
