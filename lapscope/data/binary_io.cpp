@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <cstddef>
 #include <stdexcept>
 
 #include "lapscope/data/chosen_values.h"
@@ -51,6 +52,16 @@ int32_t read_long(std::istream& in)
 float read_single(std::istream& in)
 {
     return std::bit_cast<float>(little_endian_bits(read_four_bytes(in)));
+}
+
+void read_singles(std::istream& in, std::span<float> values)
+{
+    // The file's bytes land in place; each value is then read from its own bytes.
+    const std::span<std::byte> bytes = std::as_writable_bytes(values);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        throw FileFormatError("file ends inside a 4-byte value");
+    for (float& value : values)
+        value = std::bit_cast<float>(little_endian_bits(std::bit_cast<std::array<unsigned char, 4>>(value)));
 }
 
 ZeroTerminatedText read_zero_terminated_string(std::istream& in, MainWindowLink& window)

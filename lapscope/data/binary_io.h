@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <istream>
 #include <ostream>
+#include <span>
 #include <string>
 
 #include "lapscope/data/file_format_error.h"
@@ -28,6 +29,8 @@ constexpr int32_t max_counted_string_length = 500;
 uint8_t read_byte(std::istream& in);
 int32_t read_long(std::istream& in);
 float read_single(std::istream& in);
+// As many singles as `values` holds, read in one piece.
+void read_singles(std::istream& in, std::span<float> values);
 // A zero-terminated text as read: its first chosen::max_outside_text_bytes bytes, and how many
 // bytes after them up to the zero were read and dropped.
 struct ZeroTerminatedText {

@@ -81,11 +81,10 @@ LapFileContent read_content(std::istream& in, MainWindowLink& window)
     // The rows end at the first one whose values add up to exactly 0.
     std::vector<float> row(content.channels.size());
     for (;;) {
+        read_singles(in, row);
         double sum = 0;
-        for (float& value : row) {
-            value = read_single(in);
+        for (float value : row)
             sum += value;
-        }
         if (sum == 0)
             break;
         content.rows.insert(content.rows.end(), row.begin(), row.end());
