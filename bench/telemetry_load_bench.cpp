@@ -3,8 +3,6 @@
 // times against it. Outings of about 5 MB (the demo), 50 MB and 200 MB; the baseline reads the
 // same file's bytes and does nothing with them.
 
-#include <QApplication>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -14,6 +12,7 @@
 
 #include "bench/bench_outing.h"
 #include "bench/loading_window.h"
+#include "bench/offscreen_benchmarks.h"
 #include "lapscope/data/data_context.h"
 #include "lapscope/data/telemetry_reader.h"
 
@@ -95,12 +94,5 @@ void register_benchmarks()
 
 int main(int argc, char** argv)
 {
-    // The main window needs a QApplication, which needs a platform even without a screen.
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
-    register_benchmarks();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return lapscope::bench::run_offscreen_benchmarks(argc, argv, register_benchmarks);
 }

@@ -3,9 +3,7 @@
 // the file's size (the baseline). The outing of about 500 MB is made at start-up; making it
 // takes a minute and about a gigabyte, so this runs on its own, not with the load times.
 
-#include <QApplication>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +12,7 @@
 
 #include "bench/bench_outing.h"
 #include "bench/loading_window.h"
+#include "bench/offscreen_benchmarks.h"
 #include "lapscope/data/data_context.h"
 #include "lapscope/data/telemetry_reader.h"
 
@@ -73,11 +72,5 @@ BENCHMARK(BM_TelemetryLoadPeakMemory)->Arg(500)->ArgName("MB")->Iterations(1)->U
 
 int main(int argc, char** argv)
 {
-    // The main window needs a QApplication, which needs a platform even without a screen.
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return lapscope::bench::run_offscreen_benchmarks(argc, argv);
 }
