@@ -149,10 +149,18 @@ int ReferenceCurve::first_position_above(double x0) const
 {
     const auto first = x_.begin() + 1;
     const auto last = x_.begin() + 1 + n_;
-    const auto above = [x0](float x) { return x > x0; };
-    const auto found = rising_ ? std::upper_bound(first, last, x0, [](double v, float x) { return v < x; })
-                               : std::find_if(first, last, above);
-    return found == last ? 0 : static_cast<int>(found - x_.begin());
+    auto found = last;
+    if (!rising_)
+        found = std::find_if(first, last, [x0](float x) { return x > x0; });
+    else if (const auto from = x_.begin() + last_found_; x0 >= from[-1]) {
+        // Nothing before `from` lies above x0: the position is found by walking on from there.
+        found = from;
+        while (found != last && *found <= x0)
+            ++found;
+    } else
+        found = std::upper_bound(first, last, x0, [](double v, float x) { return v < x; });
+    last_found_ = static_cast<int>(found - x_.begin());
+    return found == last ? 0 : last_found_;
 }
 
 double ReferenceCurve::at(double x0) const

@@ -31,6 +31,9 @@ private:
     std::vector<float> x_;
     int n_ = 0;
     bool rising_ = true;  // x never falls, so a binary search finds the same position as a scan
+    // Where the last search ended (1 .. n + 1): a lap's distances mostly rise, so the next
+    // position sought mostly lies a step or two on from it.
+    mutable int last_found_ = 1;
 };
 
 // interpolate_at on one reference curve; `y` and `x` hold positions 0 .. n.

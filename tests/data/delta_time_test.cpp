@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "lapscope/data/channel_series.h"
@@ -29,6 +30,18 @@ TEST(InterpolateAt, DistancesThatFallFindTheFirstPointBeyondAsAScanWould)
     const std::vector<float> x{0, 1, 5, 2, 3, 4};
     const std::vector<float> y{0, 10, 20, 30, 40, 50};
     EXPECT_DOUBLE_EQ(interpolate_at(y, x, 5, 3.5), 16.25);  // between positions 1 and 2
+}
+
+// One curve asked in turn, as a lap's samples ask it, answers each distance as a fresh curve does:
+// rising, repeated, back to the start as the next lap does, beyond the last point and no number.
+TEST(ReferenceCurveAt, AnswersASeriesOfDistancesAsEachAlone)
+{
+    const std::vector<float> x{0, 1, 2, 2, 4, 7};
+    const std::vector<float> y{0, 10, 20, 25, 40, 70};
+    const ReferenceCurve curve(y, x, 5);
+    const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    for (double x0 : {0.5, 1.0, 1.5, 2.0, 2.0, 3.0, 6.9, 0.2, 3.5, 7.0, 9.0, 2.5, -1.0, std::nan(""), 4.0})
+        EXPECT_TRUE(same(curve.at(x0), interpolate_at(y, x, 5, x0))) << x0;
 }
 
 // An outing of two laps at 8 samples a second: the reference covers 3000 m at 50 m/s, the
