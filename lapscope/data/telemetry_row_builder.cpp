@@ -33,11 +33,11 @@ TelemetryRowBuilder::TelemetryRowBuilder(const std::vector<std::string>& channel
 {
     for (size_t i = 0; i < channels.size(); ++i) {
         const Column column = classify(channels[i], static_cast<int>(i) + 1);
-        columns_.push_back(column);
         factors_.push_back(shown_factor(column.role));
         offsets_.push_back(column.temperature ? kelvin_offset : 0);
-        if (column.role != Role::plain)
-            kept_columns_.push_back(static_cast<int>(i));
+        // Yaw and the pedals are only scaled: nothing of them is kept.
+        if (column.role != Role::plain && column.role != Role::yaw && column.role != Role::pedal)
+            kept_columns_.push_back({static_cast<int>(i), column.role, column.slot, factors_.back()});
         if (column.end_test)
             end_test_columns_.push_back(static_cast<int>(i));
     }
@@ -133,11 +133,9 @@ float TelemetryRowBuilder::shown_value(int column, const uint8_t* payload) const
     return read_value(column, payload) * factors_[static_cast<size_t>(column)];
 }
 
-void TelemetryRowBuilder::keep(int index, const uint8_t* payload)
+void TelemetryRowBuilder::keep(const KeptColumn& column, float read)
 {
-    const Column& column = columns_[static_cast<size_t>(index)];
-    const float read = read_value(index, payload);
-    const float shown = shown_value(index, payload);
+    const float shown = read * column.factor;
     switch (column.role) {
     case Role::time:
         dt_ = read - previous_time_;
@@ -186,8 +184,8 @@ bool TelemetryRowBuilder::build(const uint8_t* payload, float* row)
         row[i] = single_at(payload + 4 * i) * factors_[static_cast<size_t>(i)] - offsets_[static_cast<size_t>(i)];
     if (singles >= 0)
         row[singles] = shown_value(singles, payload) - offsets_[static_cast<size_t>(singles)];
-    for (int column : kept_columns_)
-        keep(column, payload);
+    for (const KeptColumn& column : kept_columns_)
+        keep(column, read_value(column.index, payload));
     float* computed = row + file_columns();
     computed_columns(computed);
     return file_end_test(payload) + computed_end_test(computed) != 0;

@@ -25,7 +25,7 @@ public:
     // `channels` are the file's channel names as the reader forms them.
     explicit TelemetryRowBuilder(const std::vector<std::string>& channels);
 
-    int file_columns() const { return static_cast<int>(columns_.size()); }
+    int file_columns() const { return static_cast<int>(factors_.size()); }
     int row_width() const;  // file columns and computed columns
     int payload_bytes() const;
 
@@ -49,6 +49,13 @@ private:
         bool temperature = false;  // kelvin in the file, degrees in the row
         bool end_test = false;     // joins the end-test sum
     };
+    // A file column whose value later columns or rows need, with what reading it takes.
+    struct KeptColumn {
+        int index = 0;
+        Role role = Role::plain;
+        uint8_t slot = 0;
+        float factor = 1;
+    };
     enum Wheel : uint8_t { fl, fr, rl, rr };
 
     static Column classify(const std::string& name, int column_number);
@@ -56,18 +63,17 @@ private:
     static float shown_factor(Role role);
     float read_value(int column, const uint8_t* payload) const;
     float shown_value(int column, const uint8_t* payload) const;
-    // Keeps what later columns and rows need of a column's value.
-    void keep(int column, const uint8_t* payload);
+    // Keeps what later columns and rows need of a column's value as read.
+    void keep(const KeptColumn& column, float read);
     void computed_columns(float* out) const;
     double computed_end_test(const float* computed) const;
     double file_end_test(const uint8_t* payload) const;
 
-    std::vector<Column> columns_;
     // Per file column, so that the row's values come from one straight loop.
     std::vector<float> factors_;
     std::vector<float> offsets_;
     // The columns whose values are kept, and those of the end test, in column order.
-    std::vector<int> kept_columns_;
+    std::vector<KeptColumn> kept_columns_;
     std::vector<int> end_test_columns_;
     // Computed columns that join the end test: only a file with fewer than ten channels has any.
     std::array<bool, 31> computed_end_test_{};
