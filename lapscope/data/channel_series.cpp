@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <limits>
 #include <memory_resource>
-#include <utility>
 #include <vector>
 
 #include "lapscope/data/series_block.h"
@@ -92,18 +91,24 @@ int first_row_where(int first, int last, Predicate after)
     return first;
 }
 
-// The rows the walk of a lap's cut has to visit: all of them, or, when the times never fall, just
-// the run that the lap keeps (every row before it is earlier than the start, every row after it
-// later than the end, so the walk would skip them).
-std::pair<int, int> rows_to_walk(const TelemetryStore& store, int outing, const SeriesBlock& rows, int time_column,
-                                 float start, float end)
+// The rows the walk of a lap's cut has to visit.
+struct RowRun {
+    int first;
+    int last;
+    bool all_kept;  // every row of the run lies in the lap
+};
+
+// All rows, or, when the times never fall, just the run that the lap keeps (every row before it
+// is earlier than the start, every row after it later than the end).
+RowRun rows_to_walk(const TelemetryStore& store, int outing, const SeriesBlock& rows, int time_column, float start,
+                    float end)
 {
     if (!time_never_falls(store, outing, rows, time_column))
-        return {1, rows.rows};
+        return {1, rows.rows, false};
     const auto time = [&](int r) { return row_time(store, rows, time_column, r); };
     const int first = first_row_where(1, rows.rows, [&](int r) { return !(time(r) < start); });
     const int last = first_row_where(first, rows.rows, [&](int r) { return time(r) > end; }) - 1;
-    return {first, last};
+    return {first, last, true};
 }
 
 // Cuts a lap's samples from its outing's rows: every row whose time lies in [start, end].
@@ -124,22 +129,34 @@ int cut_lap_series(TelemetryStore& store, int lap, const ChannelExpression& pars
     if (channel_column == 0 || time_column == 0)
         return 0;
 
-    const auto [first_row, last_row] = rows_to_walk(store, outing, *rows, time_column, start, end);
+    const RowRun run = rows_to_walk(store, outing, *rows, time_column, start, end);
     const int room = static_cast<int>(series.size()) - 1;
-    const float* row = store.sample_tape.data() + rows->cell(first_row, 1) - 1;  // so row[c] is column c
+    const std::size_t stride = static_cast<std::size_t>(rows->columns);
+    const float* row = store.sample_tape.data() + rows->cell(run.first, 1) - 1;  // so row[c] is column c
     int count = 0;
     float first_time = 0;
     float second_time = 0;
-    for (int r = first_row; r <= last_row && count < room; ++r, row += rows->columns) {
-        const float time = row[time_column];
-        if (time < start || time > end)
-            continue;
-        ++count;
-        series[static_cast<std::size_t>(count)] = row[channel_column];
-        if (count == 1)
-            first_time = time;
-        else if (count == 2)
-            second_time = time;
+    if (run.all_kept) {
+        // Only the channel's cells are read: on a long outing they are what the time goes on.
+        count = std::clamp(run.last - run.first + 1, 0, room);
+        for (int i = 1; i <= count; ++i, row += stride)
+            series[static_cast<std::size_t>(i)] = row[channel_column];
+        if (count >= 1)
+            first_time = row_time(store, *rows, time_column, run.first);
+        if (count >= 2)
+            second_time = row_time(store, *rows, time_column, run.first + 1);
+    } else {
+        for (int r = run.first; r <= run.last && count < room; ++r, row += stride) {
+            const float time = row[time_column];
+            if (time < start || time > end)
+                continue;
+            ++count;
+            series[static_cast<std::size_t>(count)] = row[channel_column];
+            if (count == 1)
+                first_time = time;
+            else if (count == 2)
+                second_time = time;
+        }
     }
     if (count == 0)
         return 0;
@@ -304,9 +321,8 @@ int series_row_count(const TelemetryStore& store, int block)
         const int time_column = column_of(store, *rows, store.find_channel("time"));
         if (time_column == 0)
             return rows->rows;
-        const auto [first, last] =
-            rows_to_walk(store, outing, *rows, time_column, store.at(block, 1), store.at(block, 2));
-        return last - first + 1;
+        const RowRun run = rows_to_walk(store, outing, *rows, time_column, store.at(block, 1), store.at(block, 2));
+        return run.last - run.first + 1;
     }
     case block_delta_series: {
         const auto rows = series_block(store, block);

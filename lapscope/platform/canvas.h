@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QImage>
-#include <QLineF>
 #include <QPointF>
 #include <QWidget>
 #include <span>
@@ -152,7 +151,6 @@ private:
     // A trace painter's points and segments in pixels, reused trace by trace, and its stamps.
     std::vector<QPointF> trace_line_;
     std::vector<QPointF> trace_dots_;
-    std::vector<QLineF> trace_segments_;
     PointStamps stamps_;
     QFont font_;
     ScaleMode mode_ = ScaleMode::pixels;

@@ -6,34 +6,46 @@
 
 namespace lapscope {
 
-// Thins a line of points in pixels as it is drawn, so that its cost follows the pixels rather
-// than the points: of the points that come one after the other in one pixel column only the
-// first, the lowest, the highest and the last are kept (lowest and highest in the order they
-// came). The line through them covers the same pixels of the column as the line through all
-// of them, and the steps from one column to the next are kept as they were.
+// The whole pixel a coordinate in pixels lies in (pixel n covers n .. n + 1): a floor by
+// truncation, which is cheaper, where a 64-bit integer holds the coordinate.
+inline double whole_pixel(double coordinate)
+{
+    constexpr double whole_number_limit = 1e15;
+    if (!(std::abs(coordinate) < whole_number_limit))
+        return std::floor(coordinate);
+    const auto whole = static_cast<double>(static_cast<long long>(coordinate));
+    return whole > coordinate ? whole - 1 : whole;
+}
+
+// Thins a line as it is drawn, so that its cost follows the pixels rather than the points: of
+// the points that come one after the other in one pixel column only the first, the lowest, the
+// highest and the last are kept (lowest and highest in the order they came), each on its whole
+// pixel. The line through them covers the same pixels of the column as the line through all of
+// them on their whole pixels, and the steps from one column to the next are kept as they were.
 class ColumnThinning {
 public:
     explicit ColumnThinning(std::vector<QPointF>& kept) : kept_(kept) {}
 
-    void add(QPointF point)
+    // A point in `column` (a whole pixel) at height `y` in pixels. Heights are compared as they
+    // come: the floor keeps their order.
+    void add(double column, double y)
     {
-        const double column = column_of(point);
         if (count_ > 0 && column == column_) {
             ++count_;
-            if (point.y() < low_.y()) {
-                low_ = point;
+            if (y < low_) {
+                low_ = y;
                 low_order_ = count_;
             }
-            if (point.y() > high_.y()) {
-                high_ = point;
+            if (y > high_) {
+                high_ = y;
                 high_order_ = count_;
             }
-            last_ = point;
+            last_ = y;
             return;
         }
         close();
         column_ = column;
-        first_ = low_ = high_ = last_ = point;
+        first_ = low_ = high_ = last_ = y;
         count_ = low_order_ = high_order_ = 1;
     }
 
@@ -42,7 +54,7 @@ public:
     {
         if (count_ == 0)
             return;
-        kept_.push_back(first_);
+        keep(first_);
         if (low_order_ < high_order_) {
             keep_inner(low_, low_order_);
             keep_inner(high_, high_order_);
@@ -52,34 +64,28 @@ public:
                 keep_inner(low_, low_order_);
         }
         if (count_ > 1)
-            kept_.push_back(last_);
+            keep(last_);
         count_ = 0;
     }
 
-private:
-    // The pixel column a point is drawn in: pixel n covers n .. n + 1. Truncation is a cheap
-    // floor within the range a 64-bit integer holds.
-    static double column_of(QPointF point)
-    {
-        const double x = point.x();
-        if (!(std::abs(x) < whole_number_limit))
-            return std::floor(x);
-        const auto whole = static_cast<double>(static_cast<long long>(x));
-        return whole > x ? whole - 1 : whole;
-    }
-    static constexpr double whole_number_limit = 1e15;
+    // Whether the column still open holds points of one pixel only.
+    bool on_one_pixel() const { return count_ > 0 && whole_pixel(low_) == whole_pixel(high_); }
+    // Forgets the column still open.
+    void discard() { count_ = 0; }
 
+private:
+    void keep(double y) { kept_.emplace_back(column_, whole_pixel(y)); }
     // An extreme that is neither the first nor the last point.
-    void keep_inner(QPointF point, int order)
+    void keep_inner(double y, int order)
     {
         if (order != 1 && order != count_)
-            kept_.push_back(point);
+            keep(y);
     }
 
     std::vector<QPointF>& kept_;
     double column_ = 0;
     int count_ = 0;
-    QPointF first_, low_, high_, last_;
+    double first_ = 0, low_ = 0, high_ = 0, last_ = 0;
     int low_order_ = 0;
     int high_order_ = 0;
 };

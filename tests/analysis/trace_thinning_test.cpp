@@ -131,7 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  "distance", 1000, 2000},
                     ThinningCase{"gear_flat_runs", "distance", "gear", 0, 3800, 0, 7, "NOTONCHANGE", 400},
                     ThinningCase{"shaded_track_map", "x", "z", -1000, 1000, -1000, 1000,
-                                 "ZVALUE=(velocity,0,200)", 300}),
+                                 "ZVALUE=(velocity,0,200)", 300},
+                    ThinningCase{"shaded_speed", "distance", "velocity", 0, 3800, 0, 200,
+                                 "ZVALUE=(throttle,0,100)", 400}),
     [](const testing::TestParamInfo<ThinningCase>& info) { return std::string(info.param.name); });
 
 } // namespace
