@@ -25,16 +25,16 @@ public:
 
     T* allocate(std::size_t count)
     {
-        void* memory = mmap(nullptr, count * sizeof(T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* memory = mmap(nullptr, mapped_bytes(count), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (memory == MAP_FAILED)
             throw std::bad_alloc();
 #ifdef MADV_HUGEPAGE
-        madvise(memory, count * sizeof(T), MADV_HUGEPAGE);  // only a hint
+        madvise(memory, mapped_bytes(count), MADV_HUGEPAGE);  // only a hint
 #endif
         return static_cast<T*>(memory);
     }
 
-    void deallocate(T* memory, std::size_t count) noexcept { munmap(memory, count * sizeof(T)); }
+    void deallocate(T* memory, std::size_t count) noexcept { munmap(memory, mapped_bytes(count)); }
 
     // Default-initialised: the fresh pages' zeros stay as they are.
     template <typename U>
@@ -52,6 +52,17 @@ public:
     bool operator==(const ZeroPageAllocator<U>&) const noexcept
     {
         return true;
+    }
+
+private:
+    // Whole large pages: the system then places the mapping on a large-page boundary, so no
+    // part of it falls back to small pages.
+    static constexpr std::size_t large_page_bytes = std::size_t{2} << 20;
+
+    static std::size_t mapped_bytes(std::size_t count)
+    {
+        const std::size_t bytes = count * sizeof(T);
+        return bytes < large_page_bytes ? bytes : (bytes + large_page_bytes - 1) / large_page_bytes * large_page_bytes;
     }
 };
 
