@@ -10,7 +10,6 @@
 #include "lapscope/data/channel_series.h"
 #include "lapscope/data/stored_byte.h"
 #include "lapscope/data/telemetry_store.h"
-#include "lapscope/data/value_helpers.h"
 
 namespace lapscope {
 
@@ -116,28 +115,24 @@ std::string add_weather_text(TelemetryStore& store, int outing, char decimal_mar
 
 std::string aid_codes(TelemetryStore& store, int lap)
 {
+    // An aid's level is the highest any sample of the lap shows: the bits of all samples
+    // together tell it.
     std::vector<float> series = series_room(store, lap);
-    std::array<int, aid_rules.size()> levels{};
+    std::array<unsigned, aid_channels.size()> lap_bits{};
     for (const AidByte byte : {aids1, aids2, aids3}) {
         const int count = get_channel_series(store, lap, aid_channels[byte], series);
-        for (int i = 1; i <= count; ++i) {
-            const unsigned bits = stored_byte(series[static_cast<std::size_t>(i)]);
-            for (std::size_t a = 0; a < aid_rules.size(); ++a) {
-                const AidRule& rule = aid_rules[a];
-                if (rule.byte != byte)
-                    continue;
-                if (bits & rule.level2_bits)
-                    levels[a] = 2;
-                else if (bits & rule.level1_bits)
-                    levels[a] = max_value(levels[a], 1);
-            }
-        }
+        for (int i = 1; i <= count; ++i)
+            lap_bits[byte] |= stored_byte(series[static_cast<std::size_t>(i)]);
     }
 
     std::string codes;
-    for (std::size_t a = 0; a < aid_rules.size(); ++a)
-        if (levels[a] > 0)
-            codes += aid_rules[a].code + std::to_string(levels[a]);
+    for (const AidRule& rule : aid_rules) {
+        const unsigned bits = lap_bits[rule.byte];
+        if (bits & rule.level2_bits)
+            codes += rule.code + std::string("2");
+        else if (bits & rule.level1_bits)
+            codes += rule.code + std::string("1");
+    }
     if (tyre_wear_off(store, lap, series))
         codes += "TW1";
     return codes.empty() ? "none" : codes;
