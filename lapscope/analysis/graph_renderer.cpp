@@ -1,5 +1,7 @@
 #include "lapscope/analysis/graph_renderer.h"
 
+#include <array>
+
 #include "lapscope/analysis/graph_frame.h"
 #include "lapscope/analysis/graph_table.h"
 #include "lapscope/analysis/histogram_panel.h"
@@ -42,34 +44,58 @@ void GraphRenderer::draw_graph_frame(int g)
         lapscope::draw_graph_frame(*home_.controls().graph1[g], table_, g, zoom_, home_.display_in_mph());
 }
 
-void GraphRenderer::redraw_graph(int g)
+bool GraphRenderer::draw_graph_background(int g)
 {
-    if (!is_graph(g))
-        return;
     draw_graph_frame(g);
     const std::string& y_channel = table_.graph_y_channel[g];
     if (y_channel.starts_with(notes_prefix)) {
         GraphPanel notes = panel(g);
         draw_notes_panel(notes, trim(y_channel.substr(y_channel.find('=') + 1)));
-        return;
+        return false;
     }
     if (table_.graph_x_channel[g] == "x" && y_channel == "z") {
         GraphPanel map = panel(g);
         draw_track_map(map, track_map_);
     }
-    scratch_.items_drawn = 0;
+    return true;
+}
+
+template <typename Draw>
+void GraphRenderer::for_each_block(Draw draw)
+{
     const TelemetryStore& store = context_.store;
     if (store.reference_lap != 0)
-        draw_item(store.reference_lap, g);
+        draw(store.reference_lap);
     for (int block = 1; block <= store.block_count; ++block)
         if (block != store.reference_lap)
-            draw_item(block, g);
+            draw(block);
+}
+
+void GraphRenderer::redraw_graph(int g)
+{
+    if (!is_graph(g) || !draw_graph_background(g))
+        return;
+    scratch_.items_drawn = 0;
+    for_each_block([&](int block) { draw_item(block, g); });
 }
 
 void GraphRenderer::redraw_graphs()
 {
+    std::array<bool, max_graphs> takes_items{};
     for (int g = 0; g < table_.graph_count; ++g)
-        redraw_graph(g);
+        takes_items[g] = draw_graph_background(g);
+    // Block by block across the graphs, so that the rows of a lap, which every graph reads,
+    // are still in the cache for the next graph. Each graph keeps its own count of columns.
+    std::array<int, max_graphs> items_drawn{};
+    for_each_block([&](int block) {
+        for (int g = 0; g < table_.graph_count; ++g) {
+            if (!takes_items[g])
+                continue;
+            scratch_.items_drawn = items_drawn[g];
+            draw_item(block, g);
+            items_drawn[g] = scratch_.items_drawn;
+        }
+    });
 }
 
 void GraphRenderer::draw_item(int block, int g)

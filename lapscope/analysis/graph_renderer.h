@@ -30,6 +30,11 @@ public:
 
 private:
     GraphPanel panel(int g);
+    // Frame and notes or track map of graph g; whether blocks are drawn over them.
+    bool draw_graph_background(int g);
+    // The reference lap first, then every other block in block order.
+    template <typename Draw>
+    void for_each_block(Draw draw);
 
     Home& home_;
     DataContext context_;

@@ -63,15 +63,21 @@ float row_time(const TelemetryStore& store, const SeriesBlock& rows, int time_co
     return store.sample_tape[rows.cell(row, time_column)];
 }
 
+TelemetryStore::RowLayout row_layout(const SeriesBlock& rows, int time_column)
+{
+    return {rows.first_row, rows.rows, rows.columns, time_column};
+}
+
 // Whether the block's times never fall, worked out once per block.
 bool time_never_falls(const TelemetryStore& store, int block, const SeriesBlock& rows, int time_column)
 {
     TelemetryStore::TimeOrder& known = store.time_order[static_cast<std::size_t>(block)];
-    if (!known.describes(rows.first_row, rows.rows, rows.columns, time_column)) {
+    const TelemetryStore::RowLayout layout = row_layout(rows, time_column);
+    if (!(known.layout == layout)) {
         bool never_falls = true;  // a time that is no number falls against any neighbour
         for (int r = 2; r <= rows.rows && never_falls; ++r)
             never_falls = row_time(store, rows, time_column, r - 1) <= row_time(store, rows, time_column, r);
-        known = {rows.first_row, rows.rows, rows.columns, time_column, never_falls};
+        known = {layout, never_falls};
     }
     return known.never_falls;
 }
@@ -91,24 +97,28 @@ int first_row_where(int first, int last, Predicate after)
     return first;
 }
 
-// The rows the walk of a lap's cut has to visit.
-struct RowRun {
-    int first;
-    int last;
-    bool all_kept;  // every row of the run lies in the lap
-};
+using RowRun = TelemetryStore::RowRun;
 
-// All rows, or, when the times never fall, just the run that the lap keeps (every row before it
-// is earlier than the start, every row after it later than the end).
-RowRun rows_to_walk(const TelemetryStore& store, int outing, const SeriesBlock& rows, int time_column, float start,
-                    float end)
+// The rows the walk of a lap's cut has to visit: all rows, or, when the times never fall, just
+// the run that the lap keeps (every row before it is earlier than the start, every row after it
+// later than the end). Worked out once per lap: each search costs a cache miss per step.
+RowRun rows_to_walk(const TelemetryStore& store, int lap, int outing, const SeriesBlock& rows, int time_column)
 {
-    if (!time_never_falls(store, outing, rows, time_column))
-        return {1, rows.rows, false};
-    const auto time = [&](int r) { return row_time(store, rows, time_column, r); };
-    const int first = first_row_where(1, rows.rows, [&](int r) { return !(time(r) < start); });
-    const int last = first_row_where(first, rows.rows, [&](int r) { return time(r) > end; }) - 1;
-    return {first, last, true};
+    const float start = store.at(lap, 1);
+    const float end = store.at(lap, 2);
+    TelemetryStore::LapRows& known = store.lap_rows[static_cast<std::size_t>(lap)];
+    const TelemetryStore::RowLayout layout = row_layout(rows, time_column);
+    if (known.outing == layout && known.start == start && known.end == end)
+        return known.run;
+    RowRun run{1, rows.rows, false};
+    if (time_never_falls(store, outing, rows, time_column)) {
+        const auto time = [&](int r) { return row_time(store, rows, time_column, r); };
+        const int first = first_row_where(1, rows.rows, [&](int r) { return !(time(r) < start); });
+        const int last = first_row_where(first, rows.rows, [&](int r) { return time(r) > end; }) - 1;
+        run = {first, last, true};
+    }
+    known = {layout, start, end, run};
+    return run;
 }
 
 // Cuts a lap's samples from its outing's rows: every row whose time lies in [start, end].
@@ -129,7 +139,7 @@ int cut_lap_series(TelemetryStore& store, int lap, const ChannelExpression& pars
     if (channel_column == 0 || time_column == 0)
         return 0;
 
-    const RowRun run = rows_to_walk(store, outing, *rows, time_column, start, end);
+    const RowRun run = rows_to_walk(store, lap, outing, *rows, time_column);
     const int room = static_cast<int>(series.size()) - 1;
     const std::size_t stride = static_cast<std::size_t>(rows->columns);
     const float* row = store.sample_tape.data() + rows->cell(run.first, 1) - 1;  // so row[c] is column c
@@ -321,7 +331,7 @@ int series_row_count(const TelemetryStore& store, int block)
         const int time_column = column_of(store, *rows, store.find_channel("time"));
         if (time_column == 0)
             return rows->rows;
-        const RowRun run = rows_to_walk(store, outing, *rows, time_column, store.at(block, 1), store.at(block, 2));
+        const RowRun run = rows_to_walk(store, block, outing, *rows, time_column);
         return run.last - run.first + 1;
     }
     case block_delta_series: {

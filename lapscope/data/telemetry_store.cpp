@@ -134,6 +134,7 @@ int TelemetryStore::open_block(int16_t type, int16_t parent, std::string desc)
     block_desc[row] = std::move(desc);
     block_extra[row].fill(0.0);
     time_order[row] = {};
+    lap_rows[row] = {};
     return block_count;
 }
 

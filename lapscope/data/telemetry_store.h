@@ -50,22 +50,37 @@ public:
     std::array<std::string, max_blocks + 1> block_desc{};
     std::array<std::array<double, extra_count>, max_blocks + 1> block_extra{};
 
-    // Whether a series block's time column never falls, worked out by the first lap cut that
-    // reads the block, with the layout it was worked out for. Rows are not rewritten once laps
-    // read them, so the answer holds until the block's index is opened anew.
-    struct TimeOrder {
+    // Where a series block's rows and time column lay when something about them was worked out.
+    // Rows are not rewritten once laps read them, so what was worked out holds while the layout
+    // is the same, until the block's index is opened anew.
+    struct RowLayout {
         std::size_t first_row = 0;
-        int rows = -1;  // -1: not worked out
+        int rows = -1;  // -1: nothing worked out
         int columns = 0;
         int time_column = 0;
+        bool operator==(const RowLayout&) const = default;
+    };
+    // Whether a series block's time column never falls, worked out by the first lap cut that
+    // reads the block.
+    struct TimeOrder {
+        RowLayout layout;
         bool never_falls = false;
-
-        bool describes(std::size_t first, int row_count, int column_count, int time) const
-        {
-            return first_row == first && rows == row_count && columns == column_count && time_column == time;
-        }
     };
     mutable std::array<TimeOrder, max_blocks + 1> time_order{};
+    // The rows of its outing a lap keeps, worked out by the first cut of the lap, for the outing
+    // layout and the lap times it was worked out for.
+    struct RowRun {
+        int first = 0;
+        int last = 0;
+        bool all_kept = false;  // every row of the run lies in the lap
+    };
+    struct LapRows {
+        RowLayout outing;
+        float start = 0;
+        float end = 0;
+        RowRun run;
+    };
+    mutable std::array<LapRows, max_blocks + 1> lap_rows{};
 
     // Channel-name table, indexes 0 .. max_channels; 1 .. channel_count in use.
     int channel_count = 0;

@@ -31,15 +31,14 @@ public:
     void add(double column, double y)
     {
         if (count_ > 0 && column == column_) {
+            // Without branches: which way a trace goes within a column is hard to foresee.
             ++count_;
-            if (y < low_) {
-                low_ = y;
-                low_order_ = count_;
-            }
-            if (y > high_) {
-                high_ = y;
-                high_order_ = count_;
-            }
+            const bool lower = y < low_;
+            const bool higher = y > high_;
+            low_ = lower ? y : low_;
+            low_order_ = lower ? count_ : low_order_;
+            high_ = higher ? y : high_;
+            high_order_ = higher ? count_ : high_order_;
             last_ = y;
             return;
         }
