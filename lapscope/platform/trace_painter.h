@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QPointF>
-#include <cmath>
 #include <vector>
 
 #include "lapscope/data/draw_surface.h"
