@@ -317,6 +317,19 @@ TEST_F(TelemetryReaderTest, ShowsProgressAndClearsBusyAtTheEnd)
     EXPECT_EQ(window.progress.calls_of("filled_box").back().colour, rgb(255, 0, 0));
 }
 
+// Speed and distance come from the positions and times of the rows as they are stored; the first
+// row, with no earlier one, takes the second's speed.
+TEST_F(TelemetryReaderTest, GivesEachRowItsSpeedAndDistance)
+{
+    load(test.save(outing(3)));  // x = 1, 2, 3 m at z = 5 m, 0.02 s apart
+    const double first_step = std::sqrt(1.0 + 25.0);
+    const double mph_per_metre_per_second = 2.2371365;
+    EXPECT_FLOAT_EQ(cell(1, 1, "distance"), static_cast<float>(first_step));
+    EXPECT_FLOAT_EQ(cell(1, 3, "distance"), static_cast<float>(first_step + 2));
+    EXPECT_FLOAT_EQ(cell(1, 2, "velocity"), static_cast<float>(mph_per_metre_per_second * 1 / (0.04f - 0.02f)));
+    EXPECT_FLOAT_EQ(cell(1, 1, "velocity"), cell(1, 2, "velocity"));
+}
+
 // Every 40 rows the display is refreshed, but only a caption or bar that looks different is
 // drawn again: the bar's colour or its length in whole pixels.
 TEST_F(TelemetryReaderTest, RedrawsTheProgressOnlyWhereItLooksDifferent)
