@@ -107,9 +107,31 @@ struct Pass {
     const ZoomWindow* window;
 };
 
+// Samples far off or no number are no positions.
+bool on_axis(const TraceSamples& samples, int i)
+{
+    return std::abs(samples.x[i]) < x_limit;  // false for NaN too
+}
+
 bool inside(const ZoomWindow& window, const TraceSamples& samples, int i)
 {
     return i <= samples.zoom_count && window.zoom_from < samples.zoom[i] && samples.zoom[i] < window.zoom_to;
+}
+
+// Lines alone in the pass colour: each run of samples on the axis is one line, drawn at once.
+void draw_plain_lines(TracePainter& trace, const TraceSamples& samples, Colour colour)
+{
+    int i = 1;
+    while (i <= samples.count) {
+        while (i <= samples.count && !on_axis(samples, i))
+            ++i;
+        const int first = i;
+        while (i <= samples.count && on_axis(samples, i))
+            ++i;
+        const auto run = static_cast<std::size_t>(i - first);
+        trace.polyline(samples.x.subspan(static_cast<std::size_t>(first), run),
+                       samples.y.subspan(static_cast<std::size_t>(first), run), colour);
+    }
 }
 
 // Draws one pass over every sample; returns the drawing colour the pass ends with.
@@ -117,12 +139,15 @@ Colour draw_pass(GraphPanel& panel, const TraceSamples& samples, const TraceStyl
                  const Pass& pass, TraceStatistics& statistics)
 {
     TracePainter trace(panel.canvas, pass.dot_radius);
+    if (style.lines && !style.dots && !style.flat_only && !shading && !pass.window) {
+        draw_plain_lines(trace, samples, pass.colour);
+        return pass.colour;
+    }
     const auto point = [&](int i) { return QPointF(samples.x[i], samples.y[i]); };
     int last_drawn = 0;  // the sample the line stopped at
     Colour drawing = pass.colour;
-    const auto on_axis = [&](int i) { return std::abs(samples.x[i]) < x_limit; };  // false for NaN too
     for (int i = 2; i <= samples.count; ++i) {
-        if (!on_axis(i) || !on_axis(i - 1))
+        if (!on_axis(samples, i) || !on_axis(samples, i - 1))
             continue;
         if (shading)
             drawing = shading.colour(pass.colour, i);

@@ -42,30 +42,11 @@ public:
             last_ = y;
             return;
         }
-        close();
-        column_ = column;
-        first_ = low_ = high_ = last_ = y;
-        count_ = low_order_ = high_order_ = 1;
+        start_column(column, y);
     }
 
     // Hands on the points kept of the column still open.
-    void close()
-    {
-        if (count_ == 0)
-            return;
-        keep(first_);
-        if (low_order_ < high_order_) {
-            keep_inner(low_, low_order_);
-            keep_inner(high_, high_order_);
-        } else {
-            keep_inner(high_, high_order_);
-            if (low_order_ != high_order_)
-                keep_inner(low_, low_order_);
-        }
-        if (count_ > 1)
-            keep(last_);
-        count_ = 0;
-    }
+    void close();
 
     // Whether the column still open holds points of one pixel only.
     bool on_one_pixel() const { return count_ > 0 && whole_pixel(low_) == whole_pixel(high_); }
@@ -73,6 +54,8 @@ public:
     void discard() { count_ = 0; }
 
 private:
+    // Out of line, so that the step within a column stays small enough to be inlined.
+    void start_column(double column, double y);
     void keep(double y) { kept_.emplace_back(column_, whole_pixel(y)); }
     // An extreme that is neither the first nor the last point.
     void keep_inner(double y, int order)

@@ -52,6 +52,24 @@ void TracePainter::move_to(QPointF point)
     last_point_ = point;
 }
 
+void TracePainter::polyline(std::span<const float> xs, std::span<const float> ys, Colour colour)
+{
+    const std::size_t count = std::min(xs.size(), ys.size());
+    if (count < 2)
+        return;
+    move_to(QPointF(xs[0], ys[0]));
+    for (std::size_t i = 1; i < count; ++i)
+        line_to(QPointF(xs[i], ys[i]), colour);
+}
+
+void TracePainter::add_every_point(double x, double y)
+{
+    if (snap_)
+        line_.emplace_back(whole_pixel(x), whole_pixel(y));
+    else
+        line_.emplace_back(x, y);
+}
+
 void TracePainter::start_line_to(QPointF point, Colour colour)
 {
     // A line that never left its first pixel is only the pen's dot there, which the line starting

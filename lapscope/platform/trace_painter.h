@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPointF>
+#include <span>
 #include <vector>
 
 #include "lapscope/data/draw_surface.h"
@@ -44,6 +45,9 @@ public:
         }
     }
     void dot(QPointF centre, Colour colour);
+    // The line through (xs[i], ys[i]) in one colour, as a move to the first point and a segment
+    // to each further one draw it, in one call: the trace of most graphs.
+    void polyline(std::span<const float> xs, std::span<const float> ys, Colour colour);
 
 private:
     QPointF to_pixels(QPointF point) const { return {(point.x() - left_) * x_pixels_, (point.y() - top_) * y_pixels_}; }
@@ -56,11 +60,11 @@ private:
         const double y = point.y() * y_pixels_ - top_pixels_;
         if (thin_)
             thinning_.add(whole_pixel(x), y);
-        else if (snap_)
-            line_.emplace_back(whole_pixel(x), whole_pixel(y));
         else
-            line_.emplace_back(x, y);
+            add_every_point(x, y);
     }
+    // Out of line, so that the thinned step stays small enough to be inlined.
+    void add_every_point(double x, double y);
     // Exactly, unlike QPointF's fuzzy ==.
     static bool same_pixel(QPointF a, QPointF b) { return a.x() == b.x() && a.y() == b.y(); }
     // A line in `colour` from the last point to `point`, drawing what was pending in another
