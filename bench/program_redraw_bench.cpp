@@ -160,9 +160,15 @@ void register_benchmarks()
                                                            {"BM_RedrawAllLaps", BM_RedrawAllLaps},
                                                            {"BM_LayoutSwitch", BM_LayoutSwitch},
                                                            {"BM_ShowOneLap", BM_ShowOneLap}};
+    // Two seconds each, so that the 305-lap redraw is timed over a dozen runs, not two.
+    constexpr double seconds_each = 2;
     for (int laps : {demo_laps, 77, 305})
         for (const auto& [name, function] : benchmarks)
-            benchmark::RegisterBenchmark(name, function)->Arg(laps)->ArgName("laps")->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(name, function)
+                ->Arg(laps)
+                ->ArgName("laps")
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(seconds_each);
 }
 
 } // namespace
