@@ -72,6 +72,19 @@ private:
     double seconds_ = 0;
 };
 
+// Runs the benchmark's iterations and times `measured` in each: wall-clock seconds per iteration.
+template <typename Measured>
+double seconds_per_iteration(benchmark::State& state, Measured measured)
+{
+    MeasuredTime time;
+    for (auto _ : state) {
+        time.start();
+        measured();
+        time.stop();
+    }
+    return time.per_iteration(state);
+}
+
 // Baselines by name: a baseline benchmark records its time per iteration, and one that runs
 // after it in the same run reports its own time as a multiple of it.
 inline std::map<std::string, double>& baselines()

@@ -88,15 +88,12 @@ void BM_RedrawBaseline(benchmark::State& state)
     const int laps = static_cast<int>(state.range(0));
     RunningProgram& running = program_with(laps);
     running.show_laps(true);
-    MeasuredTime time;
-    for (auto _ : state) {
-        time.start();
+    const double seconds = seconds_per_iteration(state, [&] {
         running.home().controls().timing_window->clear();
         for (int g = 0; g < running.program().graph_table().graph_count; ++g)
             running.home().controls().graph1[g]->clear();
-        time.stop();
-    }
-    record_baseline(baseline_name(laps), time.per_iteration(state));
+    });
+    record_baseline(baseline_name(laps), seconds);
 }
 
 void BM_RedrawAllLaps(benchmark::State& state)
@@ -104,13 +101,8 @@ void BM_RedrawAllLaps(benchmark::State& state)
     const int laps = static_cast<int>(state.range(0));
     RunningProgram& running = program_with(laps);
     running.show_laps(true);
-    MeasuredTime time;
-    for (auto _ : state) {
-        time.start();
-        running.home().redraw_all_data();
-        time.stop();
-    }
-    report_ratio(state, baseline_name(laps), time.per_iteration(state));
+    const double seconds = seconds_per_iteration(state, [&] { running.home().redraw_all_data(); });
+    report_ratio(state, baseline_name(laps), seconds);
 }
 
 // Back and forth between the Overview and the first Engine layout, all laps shown.
@@ -120,16 +112,13 @@ void BM_LayoutSwitch(benchmark::State& state)
     RunningProgram& running = program_with(laps);
     running.show_laps(true);
     const std::string layouts[] = {running.layout("engine_1.lay"), running.layout("overview_1.lay")};
-    MeasuredTime time;
     int next = 0;
-    for (auto _ : state) {
-        time.start();
+    const double seconds = seconds_per_iteration(state, [&] {
         running.program().layout_loader().load_layout(layouts[next]);
         running.home().redraw_all_data();
-        time.stop();
         next = 1 - next;
-    }
-    report_ratio(state, baseline_name(laps), time.per_iteration(state));
+    });
+    report_ratio(state, baseline_name(laps), seconds);
     if (next == 1)
         running.program().layout_loader().load_layout(layouts[1]);
 }
@@ -143,13 +132,9 @@ void BM_ShowOneLap(benchmark::State& state)
     running.show_laps(false);
     running.home().redraw_all_data();
     Canvas& timing_window = *running.home().controls().timing_window;
-    MeasuredTime time;
-    for (auto _ : state) {
-        time.start();
-        emit timing_window.mouse_pressed(mouse_left, first_lap_cell_x, first_lap_cell_y);
-        time.stop();
-    }
-    report_ratio(state, baseline_name(laps), time.per_iteration(state));
+    const double seconds = seconds_per_iteration(
+        state, [&] { emit timing_window.mouse_pressed(mouse_left, first_lap_cell_x, first_lap_cell_y); });
+    report_ratio(state, baseline_name(laps), seconds);
 }
 
 // Grouped by outing, so each is loaded once and the baseline comes first.

@@ -49,14 +49,9 @@ void BM_FileBytesAlone(benchmark::State& state)
         benchmark::DoNotOptimize(bytes.data());
     };
     read_bytes();  // untimed: the file is in the page cache, as it is for the loads that follow
-    MeasuredTime time;
-    for (auto _ : state) {
-        time.start();
-        read_bytes();
-        time.stop();
-    }
+    const double seconds = seconds_per_iteration(state, read_bytes);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
-    record_baseline(baseline_name(megabytes), time.per_iteration(state));
+    record_baseline(baseline_name(megabytes), seconds);
 }
 
 void BM_TelemetryLoad(benchmark::State& state)
