@@ -21,6 +21,7 @@
 #include "lapscope/data/main_window_link.h"
 #include "lapscope/data/name_text.h"
 #include "lapscope/data/path_text.h"
+#include "lapscope/data/read_only_file.h"
 #include "lapscope/data/reference_lookup.h"
 #include "lapscope/data/scratch_folder.h"
 #include "lapscope/data/telemetry_channels.h"
@@ -30,6 +31,7 @@
 #include "lapscope/data/telemetry_records.h"
 #include "lapscope/data/telemetry_refusal.h"
 #include "lapscope/data/telemetry_row_builder.h"
+#include "lapscope/data/telemetry_row_pass.h"
 #include "lapscope/data/telemetry_store.h"
 #include "lapscope/data/text_basics.h"
 #include "lapscope/data/timing_marks.h"
@@ -130,13 +132,12 @@ public:
         caption("Loading Telemetry...");
         identify_embedded_files(in);
         merge_setup_text();
-        const std::streampos records = in.tellg();
-        TelemetryRowBuilder counter(channels_);
-        counts_ = count_telemetry_records(in, counter);
+        const auto records = static_cast<int64_t>(in.tellg());
+        file_.emplace(path_);
+        TelemetryRowBuilder scanner(channels_);
+        scan_ = scan_telemetry_records(*file_, records, scanner, scrambler_.checksum(), marks_, window_);
         check_room();
-        in.clear();
-        in.seekg(records);
-        store_outing(in);
+        store_outing();
         return ReadOutcome::stored;
     }
 
@@ -241,8 +242,8 @@ private:
     // and its setup must fit before anything is stored.
     void check_room() const
     {
-        const int64_t laps = counts_.timing_marks == 0 ? 1 : counts_.lap_marks;
-        const StoreRoom need{laps + 2, series_header_values + width() + counts_.rows * width() +
+        const int64_t laps = scan_.counts.timing_marks == 0 ? 1 : scan_.counts.lap_marks;
+        const StoreRoom need{laps + 2, series_header_values + width() + scan_.counts.rows * width() +
                                            laps * lap_block_values + static_cast<int64_t>(setup_text_.size()) + 1};
         if (!room_for_read(store_, true, length_).holds(need))
             throw TelemetryFileRefused(TelemetryFileRefused::Reason::too_large);
@@ -250,7 +251,7 @@ private:
             throw TelemetryFileRefused(TelemetryFileRefused::Reason::store_full);
     }
 
-    void store_outing(std::istream& in)
+    void store_outing()
     {
         if (new_data_set_)
             store_.start_new_data_set(track_name_);
@@ -260,7 +261,7 @@ private:
         checkpoint_ = store_.checkpoint();
         const std::string text = outing_text();
         const int outing = store_.open_block(block_outing, 0, text);
-        store_rows(in, outing);
+        store_rows(outing);
 
         calculating();
         compute_derived_channels(store_, outing);
@@ -284,7 +285,7 @@ private:
 
     // Series layout: 1, the row count (0 for an outing without rows), the column count, the
     // column ids, then the rows, built straight onto the tape.
-    void store_rows(std::istream& in, int outing)
+    void store_rows(int outing)
     {
         store_.push_value(1);
         store_.push_value(0);
@@ -300,8 +301,7 @@ private:
         TelemetryRowBuilder builder(channels_);
         TelemetryLoadProgress progress(window_, translate("Loading Telemetry..."), length_);
         float* rows = store_.sample_tape.data() + store_.tape_used + 1;
-        const int64_t stored =
-            read_telemetry_records(in, builder, scrambler_.checksum(), counts_, rows, marks_, progress, window_);
+        const int64_t stored = build_telemetry_rows(*file_, builder, scan_, rows, progress);
         store_.tape_used += static_cast<int>(stored * width());
         store_.at(outing, 1) = static_cast<float>(stored);
     }
@@ -323,7 +323,8 @@ private:
     std::string vehicle_name_;
     std::string physics_name_;
     std::string tyre_name_;
-    TelemetryRecordCounts counts_;
+    std::optional<ReadOnlyFile> file_;  // the records, read by offset
+    TelemetryRecordScan scan_;
     std::string setup_text_;  // the car setup with the player file's lines
     std::optional<TelemetryStore::Checkpoint> checkpoint_;
 };

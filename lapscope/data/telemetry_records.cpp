@@ -2,13 +2,11 @@
 
 #include <bit>
 #include <cstring>
-#include <vector>
 
 #include "lapscope/data/main_window_link.h"
+#include "lapscope/data/read_only_file.h"
 #include "lapscope/data/telemetry_format.h"
-#include "lapscope/data/telemetry_load_progress.h"
 #include "lapscope/data/telemetry_refusal.h"
-#include "lapscope/data/telemetry_row_builder.h"
 #include "lapscope/data/timing_marks.h"
 
 namespace lapscope {
@@ -16,7 +14,6 @@ namespace lapscope {
 namespace {
 
 constexpr size_t chunk_size = 1 << 20;
-constexpr int64_t rows_per_refresh = 40;
 
 float single_at(const uint8_t* bytes)
 {
@@ -25,12 +22,13 @@ float single_at(const uint8_t* bytes)
     return std::bit_cast<float>(bits);
 }
 
-// The stream's bytes, read a chunk at a time; hands out each record's bytes in one piece.
+// The file's bytes from an offset on, read a chunk at a time; hands out each record's bytes in
+// one piece.
 class ChunkedBytes {
 public:
-    explicit ChunkedBytes(std::istream& in) : in_(in), buffer_(chunk_size) {}
+    ChunkedBytes(const ReadOnlyFile& file, int64_t offset) : file_(file), buffer_(chunk_size), start_(offset) {}
 
-    // The next `size` bytes; null when the stream ends first.
+    // The next `size` bytes; null when the file ends first.
     const uint8_t* take(size_t size)
     {
         if (end_ - next_ < size && !refill(size))
@@ -40,24 +38,60 @@ public:
         return bytes;
     }
 
+    // File offset of the next byte to be taken.
+    int64_t position() const { return start_ + static_cast<int64_t>(next_); }
+
 private:
     // Moves what is left to the front and reads on behind it.
     bool refill(size_t size)
     {
         std::memmove(buffer_.data(), buffer_.data() + next_, end_ - next_);
+        start_ += static_cast<int64_t>(next_);
         end_ -= next_;
         next_ = 0;
         if (buffer_.size() < size)
             buffer_.resize(size);
-        in_.read(reinterpret_cast<char*>(buffer_.data() + end_), static_cast<std::streamsize>(buffer_.size() - end_));
-        end_ += static_cast<size_t>(in_.gcount());
+        end_ += file_.read_at(start_ + static_cast<int64_t>(end_), buffer_.data() + end_, buffer_.size() - end_);
         return end_ >= size;
     }
 
-    std::istream& in_;
+    const ReadOnlyFile& file_;
     std::vector<uint8_t> buffer_;
+    int64_t start_;  // file offset of the buffer's first byte
     size_t next_ = 0;
     size_t end_ = 0;
+};
+
+// Bytes of the file already in memory, from file offset `start` on.
+class BytesInMemory {
+public:
+    BytesInMemory(const uint8_t* bytes, size_t size, int64_t start) : bytes_(bytes), size_(size), start_(start) {}
+
+    const uint8_t* take(size_t size)
+    {
+        if (size_ - next_ < size)
+            return nullptr;
+        const uint8_t* bytes = bytes_ + next_;
+        next_ += size;
+        return bytes;
+    }
+
+    int64_t position() const { return start_ + static_cast<int64_t>(next_); }
+
+    // Takes the next bytes from file offset `offset` on; false when that lies beyond them.
+    bool move_to(int64_t offset)
+    {
+        if (offset < start_ || offset - start_ > static_cast<int64_t>(size_))
+            return false;
+        next_ = static_cast<size_t>(offset - start_);
+        return true;
+    }
+
+private:
+    const uint8_t* bytes_;
+    size_t size_;
+    int64_t start_;
+    size_t next_ = 0;
 };
 
 RowConditions conditions_from(const uint8_t* payload)
@@ -79,18 +113,17 @@ bool is_timing_mark(TelemetryRecord type)
            type == TelemetryRecord::lap_mark;
 }
 
-// Walks the records until the data ends, handing each to the pass: `sample(payload)` returns
-// false where the data ends; `timing_mark(type, masked time)`, `conditions(payload)` and
-// `after_record()` follow the stream. Other record types are a type byte alone.
-template <typename Pass>
-void walk_records(std::istream& in, int sample_bytes, Pass& pass)
+// Walks the records until the data ends, handing each to the pass: `sample(payload, record
+// offset)` returns false where the data ends; `timing_mark(type, masked time)` and
+// `conditions(payload)` follow the stream. Other record types are a type byte alone.
+template <typename Bytes, typename Pass>
+void walk_records(Bytes& bytes, int sample_bytes, Pass& pass)
 {
-    ChunkedBytes bytes(in);
-    while (const uint8_t* type_byte = bytes.take(1)) {
+    for (int64_t record = bytes.position(); const uint8_t* type_byte = bytes.take(1); record = bytes.position()) {
         const auto type = static_cast<TelemetryRecord>(*type_byte);
         if (type == TelemetryRecord::sample) {
             const uint8_t* payload = bytes.take(static_cast<size_t>(sample_bytes));
-            if (payload == nullptr || !pass.sample(payload))
+            if (payload == nullptr || !pass.sample(payload, record))
                 return;
         } else if (is_timing_mark(type)) {
             const uint8_t* payload = bytes.take(timing_mark_record_bytes);
@@ -103,52 +136,25 @@ void walk_records(std::istream& in, int sample_bytes, Pass& pass)
                 return;
             pass.conditions(payload);
         }
-        pass.after_record();
     }
 }
 
-class CountingPass {
+class ScanningPass {
 public:
-    explicit CountingPass(TelemetryRowBuilder& builder) : builder_(builder) {}
+    ScanningPass(TelemetryRowBuilder& builder, int32_t timing_key, TimingMarks& marks, MainWindowLink& window)
+        : builder_(builder), timing_key_(timing_key), marks_(marks), window_(window)
+    {
+    }
 
-    bool sample(const uint8_t* payload)
+    bool sample(const uint8_t* payload, int64_t record)
     {
         if (builder_.ends_data(payload))
             return false;
-        ++counts.rows;
-        return true;
-    }
-    void timing_mark(TelemetryRecord type, float)
-    {
-        if (++counts.timing_marks > TimingMarks::max_marks)
-            throw TelemetryFileRefused(TelemetryFileRefused::Reason::too_many_timing_marks);
-        if (type == TelemetryRecord::lap_mark)
-            ++counts.lap_marks;
-    }
-    void conditions(const uint8_t* payload) { builder_.set_conditions(conditions_from(payload)); }
-    void after_record() {}
-
-    TelemetryRecordCounts counts;
-
-private:
-    TelemetryRowBuilder& builder_;
-};
-
-class ReadingPass {
-public:
-    ReadingPass(TelemetryRowBuilder& builder, int32_t timing_key, int64_t max_rows, float* rows, TimingMarks& marks,
-                TelemetryLoadProgress& progress, MainWindowLink& window)
-        : builder_(builder), timing_key_(timing_key), max_rows_(max_rows), next_row_(rows), marks_(marks),
-          progress_(progress), window_(window)
-    {
-    }
-
-    bool sample(const uint8_t* payload)
-    {
-        if (row_count == max_rows_ || !builder_.build(payload, next_row_))
-            return false;
-        next_row_ += builder_.row_width();
-        ++row_count;
+        if (scan.counts.rows % rows_per_stretch == 0)
+            begin_stretch(record);
+        ++scan.stretches.back().rows;
+        ++scan.counts.rows;
+        lead_in_ = {lead_in_[1], record + 1};
         return true;
     }
 
@@ -156,56 +162,115 @@ public:
     // previous lap mark.
     void timing_mark(TelemetryRecord type, float masked)
     {
+        if (++scan.counts.timing_marks > TimingMarks::max_marks)
+            throw TelemetryFileRefused(TelemetryFileRefused::Reason::too_many_timing_marks);
         const float time = unmask_timing_value(masked, timing_key_);
         const double fraction = type == TelemetryRecord::sector1_mark   ? 0.1
                                 : type == TelemetryRecord::sector2_mark ? 0.2
                                                                          : 0.0;
-        if (!marks_.add({1, time - lap_start_, static_cast<float>(lap_counter_ + fraction), time}))
-            throw TelemetryFileRefused(TelemetryFileRefused::Reason::too_many_timing_marks);
+        marks_.add({1, time - lap_start_, static_cast<float>(lap_counter_ + fraction), time});
         if (type == TelemetryRecord::lap_mark) {
+            ++scan.counts.lap_marks;
             lap_start_ = time;
             ++lap_counter_;
         }
         window_.pump_messages();
     }
 
-    void conditions(const uint8_t* payload) { builder_.set_conditions(conditions_from(payload)); }
-
-    void after_record()
+    void conditions(const uint8_t* payload)
     {
-        if (row_count % rows_per_refresh == 0)
-            progress_.refresh(static_cast<int>(row_count));
+        latest_ = conditions_from(payload);
+        builder_.set_conditions(latest_);
     }
+
+    // The last stretch runs to where the walk ended.
+    void finish(int64_t end)
+    {
+        if (!scan.stretches.empty())
+            scan.stretches.back().end = end;
+    }
+
+    TelemetryRecordScan scan;
+
+private:
+    void begin_stretch(int64_t record)
+    {
+        if (!scan.stretches.empty())
+            scan.stretches.back().end = record;
+        scan.stretches.push_back({record, record, scan.counts.rows, 0, latest_, lead_in_});
+    }
+
+    TelemetryRowBuilder& builder_;
+    int32_t timing_key_;
+    TimingMarks& marks_;
+    MainWindowLink& window_;
+    int lap_counter_ = 1;
+    float lap_start_ = 0;
+    RowConditions latest_;
+    std::array<int64_t, 2> lead_in_{};
+};
+
+class StretchPass {
+public:
+    StretchPass(TelemetryRowBuilder& builder, int64_t max_rows, float* rows)
+        : builder_(builder), max_rows_(max_rows), next_row_(rows)
+    {
+    }
+
+    bool sample(const uint8_t* payload, int64_t)
+    {
+        if (row_count == max_rows_ || !builder_.build(payload, next_row_))
+            return false;
+        next_row_ += builder_.row_width();
+        ++row_count;
+        return true;
+    }
+    void timing_mark(TelemetryRecord, float) {}
+    void conditions(const uint8_t* payload) { builder_.set_conditions(conditions_from(payload)); }
 
     int64_t row_count = 0;
 
 private:
     TelemetryRowBuilder& builder_;
-    int32_t timing_key_;
     int64_t max_rows_;
     float* next_row_;
-    TimingMarks& marks_;
-    TelemetryLoadProgress& progress_;
-    MainWindowLink& window_;
-    int lap_counter_ = 1;
-    float lap_start_ = 0;
 };
 
 } // namespace
 
-TelemetryRecordCounts count_telemetry_records(std::istream& in, TelemetryRowBuilder& builder)
+TelemetryRecordScan scan_telemetry_records(const ReadOnlyFile& file, int64_t offset, TelemetryRowBuilder& builder,
+                                           int32_t timing_key, TimingMarks& marks, MainWindowLink& window)
 {
-    CountingPass pass(builder);
-    walk_records(in, builder.payload_bytes(), pass);
-    return pass.counts;
+    static_assert(rows_per_stretch >= 2, "a stretch after the first has two rows before it");
+    ChunkedBytes bytes(file, offset);
+    ScanningPass pass(builder, timing_key, marks, window);
+    walk_records(bytes, builder.payload_bytes(), pass);
+    pass.finish(bytes.position());
+    return std::move(pass.scan);
 }
 
-int64_t read_telemetry_records(std::istream& in, TelemetryRowBuilder& builder, int32_t timing_key,
-                               const TelemetryRecordCounts& counts, float* rows, TimingMarks& marks,
-                               TelemetryLoadProgress& progress, MainWindowLink& window)
+int64_t build_stretch_rows(const ReadOnlyFile& file, const RowStretch& stretch, TelemetryRowBuilder& builder,
+                           std::vector<uint8_t>& buffer, float* rows)
 {
-    ReadingPass pass(builder, timing_key, counts.rows, rows, marks, progress, window);
-    walk_records(in, builder.payload_bytes(), pass);
+    const bool has_lead_in = stretch.first_row > 0;
+    const int64_t from = has_lead_in ? stretch.lead_in[0] : stretch.first_record;
+    buffer.resize(static_cast<size_t>(stretch.end - from));
+    BytesInMemory bytes(buffer.data(), file.read_at(from, buffer.data(), buffer.size()), from);
+
+    if (has_lead_in) {
+        std::vector<float> lead_in_row(static_cast<size_t>(builder.row_width()));
+        for (int64_t payload : stretch.lead_in) {
+            const uint8_t* lead_in = bytes.move_to(payload) ? bytes.take(static_cast<size_t>(builder.payload_bytes())) : nullptr;
+            if (lead_in == nullptr)
+                return 0;
+            builder.build(lead_in, lead_in_row.data());
+        }
+    }
+    builder.set_conditions(stretch.conditions);
+    if (!bytes.move_to(stretch.first_record))
+        return 0;
+    StretchPass pass(builder, stretch.rows, rows);
+    walk_records(bytes, builder.payload_bytes(), pass);
     return pass.row_count;
 }
 
