@@ -121,86 +121,139 @@ RowRun rows_to_walk(const TelemetryStore& store, int lap, int outing, const Seri
     return run;
 }
 
+// Series one walk over rows reads at most; more are read in turns.
+constexpr std::size_t series_per_walk = 8;
+
+// A request of a walk, parsed, with the column it reads and the values it has room for.
+struct ColumnRead {
+    SeriesRequest* request = nullptr;
+    ChannelExpression parsed;
+    int column = 0;  // 0: the series stays empty
+    int room = 0;
+};
+
+using ColumnReads = std::span<ColumnRead>;
+
+// Looks up the requests' channels in the order reads one by one would: each request's channel,
+// and "time" after the first.
+int look_up_channels(TelemetryStore& store, ColumnReads reads, std::array<int, series_per_walk>& channel_ids)
+{
+    int time_id = 0;
+    for (std::size_t k = 0; k < reads.size(); ++k) {
+        channel_ids[k] = store.channel_index(reads[k].parsed.channel);
+        if (k == 0)
+            time_id = store.channel_index("time");
+    }
+    return time_id;
+}
+
+// "time" and "distance" start at 0 at the lap's start; the distance at the start lies on the
+// line through the first two samples.
+void rebase_to_lap_start(const ColumnRead& read, float start, float first_time, float second_time)
+{
+    const std::span<float> series = read.request->series;
+    const int count = read.request->count;
+    double origin = 0;
+    if (read.request->expression == "time") {
+        origin = start;
+    } else if (read.request->expression == "distance") {
+        origin = series[1];
+        const double step = static_cast<double>(second_time) - first_time;
+        if (count >= 2 && std::abs(step) > 0.001)
+            origin += (start - static_cast<double>(first_time)) / step * (static_cast<double>(series[2]) - series[1]);
+    } else {
+        return;
+    }
+    for (int i = 1; i <= count; ++i)
+        series[static_cast<std::size_t>(i)] = static_cast<float>(series[static_cast<std::size_t>(i)] - origin);
+}
+
 // Cuts a lap's samples from its outing's rows: every row whose time lies in [start, end].
-int cut_lap_series(TelemetryStore& store, int lap, const ChannelExpression& parsed, std::string_view expression,
-                   std::span<float> series)
+void cut_lap_series(TelemetryStore& store, int lap, ColumnReads reads)
 {
     const float start = store.at(lap, 1);
     const float end = store.at(lap, 2);
-    const int channel_id = store.channel_index(parsed.channel);
-    const int time_id = store.channel_index("time");
+    std::array<int, series_per_walk> channel_ids{};
+    const int time_id = look_up_channels(store, reads, channel_ids);
 
     const int outing = rows_of_lap(store, lap);
     const auto rows = series_block(store, outing);
     if (!rows)
-        return 0;
-    const int channel_column = column_of(store, *rows, channel_id);
+        return;
     const int time_column = column_of(store, *rows, time_id);
-    if (channel_column == 0 || time_column == 0)
-        return 0;
+    if (time_column == 0)
+        return;
+    int most = 0;
+    for (std::size_t k = 0; k < reads.size(); ++k) {
+        reads[k].column = column_of(store, *rows, channel_ids[k]);
+        if (reads[k].column == 0)
+            reads[k].room = 0;
+        most = std::max(most, reads[k].room);
+    }
+    if (most == 0)
+        return;
 
     const RowRun run = rows_to_walk(store, lap, outing, *rows, time_column);
-    const int room = static_cast<int>(series.size()) - 1;
     const std::size_t stride = static_cast<std::size_t>(rows->columns);
     const float* row = store.sample_tape.data() + rows->cell(run.first, 1) - 1;  // so row[c] is column c
     int count = 0;
     float first_time = 0;
     float second_time = 0;
     if (run.all_kept) {
-        // Only the channel's cells are read: on a long outing they are what the time goes on.
-        count = std::clamp(run.last - run.first + 1, 0, room);
-        for (int i = 1; i <= count; ++i, row += stride)
-            series[static_cast<std::size_t>(i)] = row[channel_column];
+        // Only the channels' cells are read: on a long outing they are what the time goes on.
+        // A channel at a time, so that each read steps through memory evenly.
+        count = std::clamp(run.last - run.first + 1, 0, most);
+        for (const ColumnRead& read : reads) {
+            const float* cell = row + read.column;
+            const std::span<float> series = read.request->series;
+            for (int i = 1; i <= std::min(count, read.room); ++i, cell += stride)
+                series[static_cast<std::size_t>(i)] = *cell;
+        }
         if (count >= 1)
             first_time = row_time(store, *rows, time_column, run.first);
         if (count >= 2)
             second_time = row_time(store, *rows, time_column, run.first + 1);
     } else {
-        for (int r = run.first; r <= run.last && count < room; ++r, row += stride) {
+        const auto keep = [&](int kept) {
+            for (const ColumnRead& read : reads)
+                if (kept <= read.room)
+                    read.request->series[static_cast<std::size_t>(kept)] = row[read.column];
+        };
+        for (int r = run.first; r <= run.last && count < most; ++r, row += stride) {
             const float time = row[time_column];
             if (time < start || time > end)
                 continue;
-            ++count;
-            series[static_cast<std::size_t>(count)] = row[channel_column];
+            keep(++count);
             if (count == 1)
                 first_time = time;
             else if (count == 2)
                 second_time = time;
         }
     }
-    if (count == 0)
-        return 0;
-
-    double origin = 0;
-    if (expression == "time") {
-        origin = start;
-    } else if (expression == "distance") {
-        // The distance at the lap's start time, on the line through the first two samples.
-        origin = series[1];
-        const double step = static_cast<double>(second_time) - first_time;
-        if (count >= 2 && std::abs(step) > 0.001)
-            origin += (start - static_cast<double>(first_time)) / step * (static_cast<double>(series[2]) - series[1]);
-    } else {
-        return count;
+    for (ColumnRead& read : reads) {
+        read.request->count = std::min(count, read.room);
+        if (read.request->count > 0)
+            rebase_to_lap_start(read, start, first_time, second_time);
     }
-    for (int i = 1; i <= count; ++i)
-        series[static_cast<std::size_t>(i)] = static_cast<float>(series[static_cast<std::size_t>(i)] - origin);
-    return count;
 }
 
-int read_delta_series(TelemetryStore& store, int block, const ChannelExpression& parsed, std::span<float> series)
+void read_delta_series(TelemetryStore& store, int block, ColumnReads reads)
 {
-    const int channel_id = store.channel_index(parsed.channel);
+    std::array<int, series_per_walk> channel_ids{};
+    for (std::size_t k = 0; k < reads.size(); ++k)
+        channel_ids[k] = store.channel_index(reads[k].parsed.channel);
     const auto rows = series_block(store, block);
     if (!rows)
-        return 0;
-    const int column = column_of(store, *rows, channel_id);
-    if (column == 0)
-        return 0;
-    const int count = std::min(rows->rows, static_cast<int>(series.size()) - 1);
-    for (int r = 1; r <= count; ++r)
-        series[static_cast<std::size_t>(r)] = store.sample_tape[rows->cell(r, column)];
-    return count;
+        return;
+    for (std::size_t k = 0; k < reads.size(); ++k) {
+        const int column = column_of(store, *rows, channel_ids[k]);
+        if (column == 0)
+            continue;
+        const int count = std::min(rows->rows, reads[k].room);
+        for (int r = 1; r <= count; ++r)
+            reads[k].request->series[static_cast<std::size_t>(r)] = store.sample_tape[rows->cell(r, column)];
+        reads[k].request->count = count;
+    }
 }
 
 // Each value becomes the mean of the unfiltered values within `width` positions of it. A ring
@@ -298,24 +351,41 @@ ChannelExpression parse_channel_expression(std::string_view expression)
 
 int get_channel_series(TelemetryStore& store, int block, std::string_view expression, std::span<float> series)
 {
-    if (!in_range(store, block) || series.size() < 2)
-        return 0;
-    const ChannelExpression parsed = parse_channel_expression(expression);
+    std::array<SeriesRequest, 1> request{{{expression, series}}};
+    get_channel_series(store, block, request);
+    return request[0].count;
+}
 
-    int count = 0;
-    switch (store.block_type[static_cast<std::size_t>(block)]) {
-    case block_lap:
-        count = cut_lap_series(store, block, parsed, expression, series);
-        break;
-    case block_delta_series:
-        count = read_delta_series(store, block, parsed, series);
-        break;
-    default:
-        return 0;
+void get_channel_series(TelemetryStore& store, int block, std::span<SeriesRequest> requests)
+{
+    for (SeriesRequest& request : requests)
+        request.count = 0;
+    if (!in_range(store, block))
+        return;
+    const int16_t type = store.block_type[static_cast<std::size_t>(block)];
+    if (type != block_lap && type != block_delta_series)
+        return;
+    while (!requests.empty()) {
+        // A series without room is not read, and its channel not looked up.
+        std::array<ColumnRead, series_per_walk> walk;
+        std::size_t reads = 0;
+        std::size_t taken = 0;
+        for (; taken < requests.size() && reads < walk.size(); ++taken) {
+            SeriesRequest& request = requests[taken];
+            if (request.series.size() >= 2)
+                walk[reads++] = {&request, parse_channel_expression(request.expression), 0,
+                                 static_cast<int>(request.series.size()) - 1};
+        }
+        const ColumnReads batch(walk.data(), reads);
+        if (type == block_lap)
+            cut_lap_series(store, block, batch);
+        else
+            read_delta_series(store, block, batch);
+        for (ColumnRead& read : batch)
+            if (read.request->count > 0)
+                apply_function(read.parsed.function, read.request->series, read.request->count, read.parsed.width);
+        requests = requests.subspan(taken);
     }
-    if (count > 0)
-        apply_function(parsed.function, series, count, parsed.width);
-    return count;
 }
 
 int series_row_count(const TelemetryStore& store, int block)

@@ -33,6 +33,17 @@ ChannelExpression parse_channel_expression(std::string_view expression);
 // it to the store's channel-name table. Apart from that lookup the walk allocates nothing.
 int get_channel_series(TelemetryStore& store, int block, std::string_view expression, std::span<float> series);
 
+// One series asked of a block, with the room it goes to and, once read, its count.
+struct SeriesRequest {
+    std::string_view expression;
+    std::span<float> series;
+    int count = 0;
+};
+
+// Several series of one block, each with its count, as get_channel_series gives them one by one
+// (unknown names join the name table in the same order); a lap's rows are walked once for all.
+void get_channel_series(TelemetryStore& store, int block, std::span<SeriesRequest> requests);
+
 // The most values get_channel_series can yield for `block`: the row count of the rows it reads
 // (for a lap whose outing's times never fall, just the rows from its start to its end time).
 // Size a series as this + 1 to never cut one.

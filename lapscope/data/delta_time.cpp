@@ -1,6 +1,7 @@
 #include "lapscope/data/delta_time.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -41,9 +42,9 @@ struct LapSeries {
         distance.resize(room);
         time[0] = 0;
         distance[0] = 0;
-        count = get_channel_series(store, lap, "time", time);
-        const int distances = get_channel_series(store, lap, "distance", distance);
-        count = std::min(count, distances);
+        std::array<SeriesRequest, 2> requests{{{"time", time}, {"distance", distance}}};
+        get_channel_series(store, lap, requests);
+        count = std::min(requests[0].count, requests[1].count);
     }
 };
 
@@ -78,38 +79,40 @@ int existing_series(const TelemetryStore& store, int lap, int rows)
     return 0;
 }
 
-// The series block's values: 1, the row count, 3 and the ids of time, distance and dtime, then a
-// row of lap time, lap distance and delta for each sample.
-std::vector<float> series_values(TelemetryStore& store, const LapSeries& series, const std::vector<float>& delta)
+// The series block's header: 1, the row count, 3 and the ids of time, distance and dtime. A row
+// of lap time, lap distance and delta for each sample follows it.
+std::array<float, 6> series_header(TelemetryStore& store, int rows)
 {
-    std::vector<float> values{1.0f,
-                              static_cast<float>(series.count),
-                              3.0f,
-                              static_cast<float>(store.channel_index("time")),
-                              static_cast<float>(store.channel_index("distance")),
-                              static_cast<float>(store.channel_index("dtime"))};
-    values.reserve(values.size() + 3 * static_cast<std::size_t>(series.count));
-    for (std::size_t i = 1; i <= static_cast<std::size_t>(series.count); ++i)
-        values.insert(values.end(), {series.time[i], series.distance[i], delta[i]});
-    return values;
+    return {1.0f,
+            static_cast<float>(rows),
+            3.0f,
+            static_cast<float>(store.channel_index("time")),
+            static_cast<float>(store.channel_index("distance")),
+            static_cast<float>(store.channel_index("dtime"))};
 }
 
 // Writes the series into a lap's existing block, or appends a new block; 0 when the block table
 // or the tape has no room for it.
 int store_series(TelemetryStore& store, int lap, const LapSeries& series, const std::vector<float>& delta)
 {
-    const std::vector<float> values = series_values(store, series, delta);
-    if (const int block = existing_series(store, lap, series.count)) {
-        std::copy(values.begin(), values.end(), &store.at(block, 0));
-        return block;
+    const std::array<float, 6> header = series_header(store, series.count);
+    const auto count = static_cast<std::size_t>(series.count);
+    int block = existing_series(store, lap, series.count);
+    if (block == 0) {
+        const auto values = static_cast<int>(header.size() + 3 * count);
+        if (!store.reserve_store_space(values))
+            return 0;
+        block = store.open_block(block_delta_series, static_cast<int16_t>(lap), {});
+        if (block == 0)
+            return 0;
+        store.tape_used += values;
     }
-    if (!store.reserve_store_space(static_cast<int>(values.size())))
-        return 0;
-    const int block = store.open_block(block_delta_series, static_cast<int16_t>(lap), {});
-    if (block == 0)
-        return 0;
-    for (float value : values)
-        store.push_value(value);
+    float* out = std::copy(header.begin(), header.end(), &store.at(block, 0));
+    for (std::size_t i = 1; i <= count; ++i, out += 3) {
+        out[0] = series.time[i];
+        out[1] = series.distance[i];
+        out[2] = delta[i];
+    }
     return block;
 }
 

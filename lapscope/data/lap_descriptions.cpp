@@ -1,10 +1,12 @@
 #include "lapscope/data/lap_descriptions.h"
 
+#include <algorithm>
 #include <array>
 #include <clocale>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <span>
 #include <vector>
 
 #include "lapscope/data/channel_series.h"
@@ -15,10 +17,44 @@ namespace lapscope {
 
 namespace {
 
-// Room for every sample a block's series can hold.
-std::vector<float> series_room(const TelemetryStore& store, int block)
+// Room for `n` series of a block, each for every sample it can hold, asked for `channels`.
+template <std::size_t n>
+struct SeriesOfBlock {
+    std::vector<float> room;
+    std::array<SeriesRequest, n> requests;
+
+    SeriesOfBlock(TelemetryStore& store, int block, const std::array<std::string_view, n>& channels)
+    {
+        const auto size = static_cast<std::size_t>(series_row_count(store, block)) + 1;
+        room.resize(n * size);
+        for (std::size_t k = 0; k < n; ++k)
+            requests[k] = {channels[k], std::span<float>(room).subspan(k * size, size)};
+        get_channel_series(store, block, requests);
+    }
+
+    std::span<const float> values(std::size_t k) const
+    {
+        return requests[k].series.subspan(1, static_cast<std::size_t>(requests[k].count));
+    }
+};
+
+// The means of `channels` over a block's samples, read in one walk; 0 for a channel without any.
+template <std::size_t n>
+std::array<double, n> channel_averages(TelemetryStore& store, int block, const std::array<std::string_view, n>& channels)
 {
-    return std::vector<float>(static_cast<std::size_t>(series_row_count(store, block)) + 1);
+    const SeriesOfBlock<n> series(store, block, channels);
+    std::array<double, n> sums{};
+    std::size_t longest = 0;
+    for (std::size_t k = 0; k < n; ++k)
+        longest = std::max(longest, series.values(k).size());
+    // Sample by sample, so the channels' sums are added side by side.
+    for (std::size_t i = 0; i < longest; ++i)
+        for (std::size_t k = 0; k < n; ++k)
+            if (i < series.values(k).size())
+                sums[k] += series.values(k)[i];
+    for (std::size_t k = 0; k < n; ++k)
+        sums[k] = series.values(k).empty() ? 0 : sums[k] / static_cast<double>(series.values(k).size());
+    return sums;
 }
 
 bool is_lap_of(const TelemetryStore& store, int block, int outing)
@@ -41,7 +77,7 @@ std::string one_decimal(double value, char decimal_mark)
 }
 
 enum AidByte { aids1, aids2, aids3 };
-constexpr std::array<const char*, 3> aid_channels{"aids1", "aids2", "aids3"};
+constexpr std::array<std::string_view, 3> aid_channels{"aids1", "aids2", "aids3"};
 
 // A driving aid and the bits of its aid byte that show it in use; a level-2 bit outranks a
 // level-1 bit. Listed in the order the codes are written.
@@ -66,24 +102,16 @@ constexpr std::array<AidRule, 10> aid_rules{{
 }};
 
 // The tyre-wear aid: the lap's wear did not change from its first sample to its last.
-bool tyre_wear_off(TelemetryStore& store, int lap, std::vector<float>& series)
+bool tyre_wear_off(std::span<const float> wear)
 {
-    const int count = get_channel_series(store, lap, "fl tyre wear", series);
-    return count > 0 && series[1] == series[static_cast<std::size_t>(count)];
+    return !wear.empty() && wear.front() == wear.back();
 }
 
 } // namespace
 
 double channel_average(TelemetryStore& store, int block, std::string_view channel)
 {
-    std::vector<float> series = series_room(store, block);
-    const int count = get_channel_series(store, block, channel, series);
-    if (count == 0)
-        return 0;
-    double sum = 0;
-    for (int i = 1; i <= count; ++i)
-        sum += series[static_cast<std::size_t>(i)];
-    return sum / count;
+    return channel_averages<1>(store, block, {channel})[0];
 }
 
 char user_decimal_mark()
@@ -94,11 +122,10 @@ char user_decimal_mark()
 
 std::string weather_text(TelemetryStore& store, int lap, char decimal_mark)
 {
-    const auto mean = [&](std::string_view channel) {
-        return one_decimal(channel_average(store, lap, channel), decimal_mark);
-    };
-    return "    AIR_TEMP=" + mean("air temp") + " TRK_TEMP=" + mean("track temp") + " RAIN=" + mean("rain") +
-           " TRK_WET=" + mean("track dampness");
+    const std::array<double, 4> means =
+        channel_averages<4>(store, lap, {"air temp", "track temp", "rain", "track dampness"});
+    const auto mean = [&](std::size_t k) { return one_decimal(means[k], decimal_mark); };
+    return "    AIR_TEMP=" + mean(0) + " TRK_TEMP=" + mean(1) + " RAIN=" + mean(2) + " TRK_WET=" + mean(3);
 }
 
 std::string add_weather_text(TelemetryStore& store, int outing, char decimal_mark)
@@ -117,13 +144,11 @@ std::string aid_codes(TelemetryStore& store, int lap)
 {
     // An aid's level is the highest any sample of the lap shows: the bits of all samples
     // together tell it.
-    std::vector<float> series = series_room(store, lap);
+    const SeriesOfBlock<4> series(store, lap, {aid_channels[aids1], aid_channels[aids2], aid_channels[aids3], "fl tyre wear"});
     std::array<unsigned, aid_channels.size()> lap_bits{};
-    for (const AidByte byte : {aids1, aids2, aids3}) {
-        const int count = get_channel_series(store, lap, aid_channels[byte], series);
-        for (int i = 1; i <= count; ++i)
-            lap_bits[byte] |= stored_byte(series[static_cast<std::size_t>(i)]);
-    }
+    for (const AidByte byte : {aids1, aids2, aids3})
+        for (float value : series.values(byte))
+            lap_bits[byte] |= stored_byte(value);
 
     std::string codes;
     for (const AidRule& rule : aid_rules) {
@@ -133,7 +158,7 @@ std::string aid_codes(TelemetryStore& store, int lap)
         else if (bits & rule.level1_bits)
             codes += rule.code + std::string("1");
     }
-    if (tyre_wear_off(store, lap, series))
+    if (tyre_wear_off(series.values(3)))
         codes += "TW1";
     return codes.empty() ? "none" : codes;
 }

@@ -284,6 +284,39 @@ TEST_F(ChannelSeriesTest, TimesThatFallOrAreNoNumberAreWalked)
     EXPECT_THAT(series_of(add_lap(store, unnumbered, 0, 0), "speed"), ElementsAre(200, 201));
 }
 
+// Asked together, series come out as they do one by one, with the same room: the same counts and
+// values, untouched positions left alone, and unknown names joining the table in the same order.
+// More requests than one walk takes are read in turns.
+TEST_F(ChannelSeriesTest, SeveralSeriesAtOnceAreTheSeriesReadOneByOne)
+{
+    const int restarted = add_outing(store, {"time", "speed", "distance"},
+                                     {{0, 100, 0}, {1, 101, 5}, {2, 102, 9}, {3, 103, 14}, {1, 104, 20}, {2, 105, 26}});
+    const std::vector<std::pair<std::string, int>> asked{
+        {"speed", 100}, {"rpm", 100}, {"distance", 100}, {"time", 100}, {"max[speed]", 100},
+        {"speed", 2}, {"distance", 1}, {"speed", 0}, {"filter[speed,1]", 100}, {"gear", 100}, {"abs[distance]", 3},
+    };
+    for (const int lap : {add_lap(store, outing, 2.5f, 7.0f), add_lap(store, restarted, 1, 2)}) {
+        TelemetryStore one_by_one = store;
+        std::vector<std::vector<float>> rooms;
+        std::vector<SeriesRequest> requests;
+        for (const auto& [expression, room] : asked)
+            rooms.emplace_back(static_cast<std::size_t>(room) + 3, -1.0f);
+        for (std::size_t k = 0; k < asked.size(); ++k)
+            requests.push_back({asked[k].first, std::span<float>(rooms[k]).first(static_cast<std::size_t>(asked[k].second) + 1)});
+        get_channel_series(store, lap, requests);
+
+        for (std::size_t k = 0; k < asked.size(); ++k) {
+            std::vector<uint32_t> together{static_cast<uint32_t>(requests[k].count)};
+            for (float value : rooms[k])
+                together.push_back(std::bit_cast<uint32_t>(value));
+            EXPECT_EQ(together, cut_bits(one_by_one, lap, asked[k].first, asked[k].second)) << asked[k].first;
+        }
+        EXPECT_EQ(store.channel_count, one_by_one.channel_count);
+        for (int id = 1; id <= store.channel_count; ++id)
+            EXPECT_EQ(store.channel_name(id), one_by_one.channel_name(id));
+    }
+}
+
 TEST_F(ChannelSeriesTest, ABlockOpenedAgainIsLookedAtAgain)
 {
     const TelemetryStore::Checkpoint empty = store.checkpoint();
