@@ -8,6 +8,7 @@
 #include "lapscope/data/channel_series.h"
 #include "lapscope/data/data_context.h"
 #include "lapscope/data/main_window_link.h"
+#include "lapscope/data/parallel_work.h"
 #include "lapscope/data/series_block.h"
 #include "lapscope/data/telemetry_store.h"
 #include "lapscope/data/translator.h"
@@ -91,15 +92,14 @@ std::array<float, 6> series_header(TelemetryStore& store, int rows)
             static_cast<float>(store.channel_index("dtime"))};
 }
 
-// Writes the series into a lap's existing block, or appends a new block; 0 when the block table
-// or the tape has no room for it.
-int store_series(TelemetryStore& store, int lap, const LapSeries& series, const std::vector<float>& delta)
+// Makes room for a lap's series of `rows` rows: the lap's existing block, or a new block; 0 when
+// the block table or the tape has no room for it. Writes the block's header.
+int open_series(TelemetryStore& store, int lap, int rows)
 {
-    const std::array<float, 6> header = series_header(store, series.count);
-    const auto count = static_cast<std::size_t>(series.count);
-    int block = existing_series(store, lap, series.count);
+    const std::array<float, 6> header = series_header(store, rows);
+    int block = existing_series(store, lap, rows);
     if (block == 0) {
-        const auto values = static_cast<int>(header.size() + 3 * count);
+        const auto values = static_cast<int>(header.size()) + 3 * rows;
         if (!store.reserve_store_space(values))
             return 0;
         block = store.open_block(block_delta_series, static_cast<int16_t>(lap), {});
@@ -107,14 +107,27 @@ int store_series(TelemetryStore& store, int lap, const LapSeries& series, const 
             return 0;
         store.tape_used += values;
     }
-    float* out = std::copy(header.begin(), header.end(), &store.at(block, 0));
-    for (std::size_t i = 1; i <= count; ++i, out += 3) {
+    std::copy(header.begin(), header.end(), &store.at(block, 0));
+    return block;
+}
+
+// Writes a lap's rows into its series block.
+void write_series_rows(TelemetryStore& store, int block, const LapSeries& series, const std::vector<float>& delta)
+{
+    float* out = &store.at(block, 6);
+    for (std::size_t i = 1; i <= static_cast<std::size_t>(series.count); ++i, out += 3) {
         out[0] = series.time[i];
         out[1] = series.distance[i];
         out[2] = delta[i];
     }
-    return block;
 }
+
+// A lap given its delta times, with the block its series goes to (0: none).
+struct LapToDo {
+    int lap = 0;
+    int block = 0;
+    LapSeries series;
+};
 
 void show_progress(DataContext& context, int block)
 {
@@ -205,19 +218,30 @@ void calculate_delta_times(DataContext& context, int reference, int first)
     reference_series.read(store, reference);
     const ReferenceCurve curve(reference_series.time, reference_series.distance, reference_series.count);
 
-    LapSeries lap;
+    // Lap by lap, the series are read and their blocks made, with the tape as it grows. The delta
+    // times, most of the work, are then worked out for all laps at once on a tape that holds still.
+    std::vector<LapToDo> laps;
     const int last = store.block_count;
     for (int block = std::max(first, 1); block <= last; ++block) {
         if (store.block_type[static_cast<std::size_t>(block)] != block_lap)
             continue;
         show_progress(context, block);
-        lap.read(store, block);
-        const int series = store_series(store, block, lap, lap_delta(lap, curve, block == reference));
-        if (series != 0) {
-            store.block_extra[static_cast<std::size_t>(series)][0] = -block;
-            store.block_extra[static_cast<std::size_t>(series)][1] = -block;
+        LapToDo& lap = laps.emplace_back();
+        lap.lap = block;
+        lap.series.read(store, block);
+        lap.block = open_series(store, block, lap.series.count);
+        if (lap.block != 0) {
+            store.block_extra[static_cast<std::size_t>(lap.block)][0] = -block;
+            store.block_extra[static_cast<std::size_t>(lap.block)][1] = -block;
         }
     }
+    do_in_parallel(laps.size(), [&](std::size_t item) {
+        const LapToDo& lap = laps[item];
+        if (lap.block == 0)
+            return;
+        const ReferenceCurve own_curve = curve;  // its walk is its own
+        write_series_rows(store, lap.block, lap.series, lap_delta(lap.series, own_curve, lap.lap == reference));
+    });
 
     window.set_busy_pointer(false);
     window.show_progress(false);

@@ -1,10 +1,13 @@
 #include "lapscope/data/derived_channels.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
+#include "lapscope/data/parallel_work.h"
 #include "lapscope/data/series_block.h"
 #include "lapscope/data/telemetry_store.h"
 #include "lapscope/data/stored_byte.h"
@@ -67,37 +70,43 @@ void write(float* row, int column, double value)
         row[column] = static_cast<float>(value);
 }
 
-} // namespace
+// Rows are worked on in chunks of this many, several chunks at once.
+constexpr int rows_per_chunk = 16384;
 
-void compute_derived_channels(TelemetryStore& store, int outing)
-{
-    if (outing < 1 || outing > store.block_count || store.block_type[static_cast<std::size_t>(outing)] != block_outing)
-        return;
-    const auto rows = series_block(store, outing);
-    if (!rows)
-        return;
-    const Columns columns(store, *rows);
-    if (columns.velocity == 0)
-        return;
+// A chunk's rows from the first on whose speed the chunk itself knows: until a row's time step
+// is long enough to measure one, a row keeps the speed of the rows before the chunk.
+struct ChunkSpeed {
+    int first_known = 0;  // row number; past the chunk's end when no row of it measures a speed
+    double last = 0;      // the speed its last row keeps, when it knows one
+};
 
-    double previous_time = 0, previous_x = 0, previous_z = 0;
-    double speed = 0;  // metres per second
-    double distance = 0;
-    float* const first_row = store.sample_tape.data() + rows->cell(1, 1) - 1;  // so row[c] is column c
-    float* row = first_row;
-    for (int r = 1; r <= rows->rows; ++r, row += rows->columns) {
-        const double time = read(row, columns.time);
-        const double x = read(row, columns.x);
-        const double z = read(row, columns.z);
-        const double step = std::sqrt((x - previous_x) * (x - previous_x) + (z - previous_z) * (z - previous_z));
-        const double dt = time - previous_time;
+// The outing's rows and the columns taking part; row r (from 1) holds column c at row(r)[c].
+class OutingRows {
+public:
+    OutingRows(TelemetryStore& store, const SeriesBlock& rows)
+        : columns(store, rows), count(rows.rows), first_(store.sample_tape.data() + rows.cell(1, 1) - 1),
+          stride_(static_cast<std::size_t>(rows.columns))
+    {
+    }
 
-        if (dt > shortest_speed_step)
-            speed = step / dt;
-        write(row, columns.velocity, mph_scale * speed);
-        distance += step;
-        write(row, columns.distance, distance);
+    float* row(int r) const { return first_ + static_cast<std::size_t>(r - 1) * stride_; }
 
+    // The horizontal step from the row before (the origin at time 0 for the first row) and the
+    // time it took.
+    void step(int r, double& length, double& dt) const
+    {
+        const float* here = row(r);
+        const float* before = r > 1 ? row(r - 1) : nullptr;
+        const auto previous = [&](int column) { return before ? read(before, column) : 0.0; };
+        const double dx = read(here, columns.x) - previous(columns.x);
+        const double dz = read(here, columns.z) - previous(columns.z);
+        length = std::sqrt(dx * dx + dz * dz);
+        dt = read(here, columns.time) - previous(columns.time);
+    }
+
+    // Accelerations in g, gear and wheels on track: each row's own.
+    void convert_row(float* row) const
+    {
         for (int accel : columns.accels)
             write(row, accel, read(row, accel) / metres_per_s2_per_g);
 
@@ -106,7 +115,12 @@ void compute_derived_channels(TelemetryStore& store, int outing)
         if (columns.legality != 0)
             write(row, columns.gear, legality / 16);
         write(row, columns.wheels_on_track, std::popcount(legality & 0x0Fu));
+    }
 
+    // Velocity and wheelspin, which follow the row's speed.
+    void write_speed(float* row, double speed) const
+    {
+        write(row, columns.velocity, mph_scale * speed);
         for (std::size_t w = 0; w < wheels.size(); ++w) {
             const int column = columns.wheel_spins[w];
             if (column == 0)
@@ -114,15 +128,78 @@ void compute_derived_channels(TelemetryStore& store, int outing)
             const double excess = std::abs(read(row, column)) * wheels[w].rotation_to_speed - speed;
             write(row, column, speed > 0 ? excess / speed - wheels[w].free_rolling : 0.0);
         }
-
-        // The first sample has no earlier one to measure a speed from: it takes the second's.
-        if (r == 2)
-            first_row[columns.velocity] = row[columns.velocity];
-
-        previous_time = time;
-        previous_x = x;
-        previous_z = z;
     }
+
+    const Columns columns;
+    const int count;
+
+private:
+    float* first_;
+    std::size_t stride_;
+};
+
+// Works on rows first .. last: each row's step length goes to `steps`, and everything but the
+// distance and the speeds the chunk does not know yet is written.
+ChunkSpeed convert_chunk(const OutingRows& rows, int first, int last, std::vector<double>& steps)
+{
+    ChunkSpeed speed{last + 1, 0};
+    for (int r = first; r <= last; ++r) {
+        double dt = 0;
+        rows.step(r, steps[static_cast<std::size_t>(r)], dt);
+        float* row = rows.row(r);
+        rows.convert_row(row);
+        if (dt > shortest_speed_step) {
+            speed.last = steps[static_cast<std::size_t>(r)] / dt;
+            speed.first_known = std::min(speed.first_known, r);
+        }
+        if (r >= speed.first_known)
+            rows.write_speed(row, speed.last);
+    }
+    return speed;
+}
+
+} // namespace
+
+void compute_derived_channels(TelemetryStore& store, int outing)
+{
+    if (outing < 1 || outing > store.block_count || store.block_type[static_cast<std::size_t>(outing)] != block_outing)
+        return;
+    const auto block = series_block(store, outing);
+    if (!block)
+        return;
+    const OutingRows rows(store, *block);
+    if (rows.columns.velocity == 0 || rows.count < 1)
+        return;
+
+    // The chunks are independent but for what runs on from row to row: the distance and a speed
+    // kept over steps too short to measure one. Those are added up in row order after them.
+    const int chunks = (rows.count + rows_per_chunk - 1) / rows_per_chunk;
+    const auto first_of = [](std::size_t chunk) { return static_cast<int>(chunk) * rows_per_chunk + 1; };
+    const auto last_of = [&](std::size_t chunk) { return std::min(first_of(chunk) + rows_per_chunk - 1, rows.count); };
+    std::vector<double> steps(static_cast<std::size_t>(rows.count) + 1);
+    std::vector<ChunkSpeed> speeds(static_cast<std::size_t>(chunks));
+    do_in_parallel(speeds.size(), [&](std::size_t chunk) {
+        speeds[chunk] = convert_chunk(rows, first_of(chunk), last_of(chunk), steps);
+    });
+
+    double speed = 0;  // metres per second
+    for (std::size_t chunk = 0; chunk < speeds.size(); ++chunk) {
+        for (int r = first_of(chunk); r < std::min(speeds[chunk].first_known, last_of(chunk) + 1); ++r)
+            rows.write_speed(rows.row(r), speed);
+        if (speeds[chunk].first_known <= last_of(chunk))
+            speed = speeds[chunk].last;
+    }
+    double distance = 0;
+    for (double& step : steps)
+        step = distance += step;  // steps[0] is 0
+    do_in_parallel(speeds.size(), [&](std::size_t chunk) {
+        for (int r = first_of(chunk); r <= last_of(chunk); ++r)
+            write(rows.row(r), rows.columns.distance, steps[static_cast<std::size_t>(r)]);
+    });
+
+    // The first sample has no earlier one to measure a speed from: it takes the second's.
+    if (rows.count >= 2)
+        rows.row(1)[rows.columns.velocity] = rows.row(2)[rows.columns.velocity];
 }
 
 } // namespace lapscope

@@ -1,5 +1,6 @@
 #include "lapscope/data/derived_channels.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,46 @@ TEST_F(DerivedChannelsTest, WheelspinAgainstTheCarsSpeed)
     EXPECT_NEAR(value(outing, 2, "rl wheelspin"), 1 - 0.06, 1e-6);  // spinning at twice the speed
     for (const char* wheel : {"fr wheelspin", "fl wheelspin", "rr wheelspin", "rl wheelspin"})
         EXPECT_EQ(value(outing, 3, wheel), 0) << wheel;  // standing still
+}
+
+// A long outing is worked on in parts, but speed and distance run on from row to row as in one
+// walk: runs of steps too short to measure a speed lie at the start and across the parts' seams.
+TEST_F(DerivedChannelsTest, ALongOutingGivesTheSpeedsAndDistancesOfOneWalk)
+{
+    std::vector<Sample> samples;
+    float time = 0;
+    for (int r = 1; r <= 40000; ++r) {
+        const bool short_step = r <= 3 || (r >= 16370 && r <= 16400) || (r >= 32760 && r <= 32780);
+        time += short_step ? 0.005f : 0.02f;
+        const auto wave = [r](double period, double size) { return static_cast<float>(size * std::sin(r / period)); };
+        samples.push_back({time, 0.3f * static_cast<float>(r) + wave(50, 20), wave(70, 30), 0, {wave(9, 40), 0, 0, 0}});
+    }
+    ASSERT_TRUE(store.reserve_store_space(static_cast<int>(samples.size() * (channels.size() + 3))));
+    const int outing = outing_of(samples);
+    compute_derived_channels(store, outing);
+
+    double previous_time = 0, previous_x = 0, previous_z = 0, speed = 0, distance = 0;
+    std::vector<float> velocity{0};
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const Sample& sample = samples[i];
+        const int row = static_cast<int>(i) + 1;
+        const double step = std::sqrt((sample.x - previous_x) * (sample.x - previous_x) +
+                                      (sample.z - previous_z) * (sample.z - previous_z));
+        if (sample.time - previous_time > 0.01)
+            speed = step / (sample.time - previous_time);
+        distance += step;
+        velocity.push_back(static_cast<float>(mph_scale * speed));
+        const double spin = speed > 0 ? (std::abs(sample.wheels[0]) * (1 / 3.05) - speed) / speed - 0.04 : 0.0;
+        ASSERT_EQ(value(outing, row, "distance"), static_cast<float>(distance)) << row;
+        ASSERT_EQ(value(outing, row, "fr wheelspin"), static_cast<float>(spin)) << row;
+        if (row > 1) {
+            ASSERT_EQ(value(outing, row, "velocity"), velocity.back()) << row;
+        }
+        previous_time = sample.time;
+        previous_x = sample.x;
+        previous_z = sample.z;
+    }
+    EXPECT_EQ(value(outing, 1, "velocity"), velocity[2]);
 }
 
 TEST_F(DerivedChannelsTest, OnlyOutingsWithAVelocityColumnChange)
