@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <limits>
 #include <memory_resource>
 #include <vector>
 
+#include "lapscope/data/parallel_work.h"
 #include "lapscope/data/series_block.h"
 #include "lapscope/data/telemetry_store.h"
 #include "lapscope/data/text_basics.h"
@@ -68,16 +70,27 @@ TelemetryStore::RowLayout row_layout(const SeriesBlock& rows, int time_column)
     return {rows.first_row, rows.rows, rows.columns, time_column};
 }
 
+// Rows of an outing whose time order is looked at in one part.
+constexpr int rows_per_order_part = 65536;
+
 // Whether the block's times never fall, worked out once per block.
 bool time_never_falls(const TelemetryStore& store, int block, const SeriesBlock& rows, int time_column)
 {
     TelemetryStore::TimeOrder& known = store.time_order[static_cast<std::size_t>(block)];
     const TelemetryStore::RowLayout layout = row_layout(rows, time_column);
     if (!(known.layout == layout)) {
-        bool never_falls = true;  // a time that is no number falls against any neighbour
-        for (int r = 2; r <= rows.rows && never_falls; ++r)
-            never_falls = row_time(store, rows, time_column, r - 1) <= row_time(store, rows, time_column, r);
-        known = {layout, never_falls};
+        // A long outing's rows are looked at in parts side by side; each part compares its rows
+        // with the rows before them. A time that is no number falls against any neighbour.
+        std::atomic<bool> falls = false;
+        const int parts = (rows.rows + rows_per_order_part - 1) / rows_per_order_part;
+        do_in_parallel(static_cast<std::size_t>(parts), [&](std::size_t part) {
+            const int first = std::max(2, static_cast<int>(part) * rows_per_order_part + 1);
+            const int last = std::min(rows.rows, static_cast<int>(part + 1) * rows_per_order_part);
+            for (int r = first; r <= last && !falls; ++r)
+                if (!(row_time(store, rows, time_column, r - 1) <= row_time(store, rows, time_column, r)))
+                    falls = true;
+        });
+        known = {layout, !falls};
     }
     return known.never_falls;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lapscope/data/channel_series.h"
+#include "lapscope/data/parallel_work.h"
 #include "lapscope/data/stored_byte.h"
 #include "lapscope/data/telemetry_store.h"
 
@@ -107,6 +108,32 @@ bool tyre_wear_off(std::span<const float> wear)
     return !wear.empty() && wear.front() == wear.back();
 }
 
+// Appends `text_of(lap)` to the lap text of every lap of `outing` (the laps the read just made
+// follow it) and returns what was appended, in lap order. Laps are read alone up to the first
+// that has samples: its reads add any channel name the store lacks and work out the order of the
+// outing's times. The other laps then change nothing in the store but their own row runs, so
+// they are read side by side.
+template <typename TextOfLap>
+std::vector<std::string> lap_texts(TelemetryStore& store, int outing, TextOfLap text_of)
+{
+    std::vector<int> laps;
+    for (int block = outing + 1; block <= store.block_count; ++block)
+        if (is_lap_of(store, block, outing))
+            laps.push_back(block);
+    std::vector<std::string> texts(laps.size());
+    std::size_t alone = 0;
+    while (alone < laps.size()) {
+        const int lap = laps[alone];
+        texts[alone++] = text_of(lap);
+        if (series_row_count(store, lap) > 0)
+            break;
+    }
+    do_in_parallel(laps.size() - alone, [&](std::size_t item) { texts[alone + item] = text_of(laps[alone + item]); });
+    for (std::size_t k = 0; k < laps.size(); ++k)
+        store.block_desc[static_cast<std::size_t>(laps[k])] += texts[k];
+    return texts;
+}
+
 } // namespace
 
 double channel_average(TelemetryStore& store, int block, std::string_view channel)
@@ -130,14 +157,9 @@ std::string weather_text(TelemetryStore& store, int lap, char decimal_mark)
 
 std::string add_weather_text(TelemetryStore& store, int outing, char decimal_mark)
 {
-    std::string last;
-    for (int block = outing + 1; block <= store.block_count; ++block) {
-        if (!is_lap_of(store, block, outing))
-            continue;
-        last = weather_text(store, block, decimal_mark);
-        store.block_desc[static_cast<std::size_t>(block)] += last;
-    }
-    return last;
+    const std::vector<std::string> texts =
+        lap_texts(store, outing, [&](int lap) { return weather_text(store, lap, decimal_mark); });
+    return texts.empty() ? std::string() : texts.back();
 }
 
 std::string aid_codes(TelemetryStore& store, int lap)
@@ -165,9 +187,7 @@ std::string aid_codes(TelemetryStore& store, int lap)
 
 void add_aid_codes(TelemetryStore& store, int outing)
 {
-    for (int block = outing + 1; block <= store.block_count; ++block)
-        if (is_lap_of(store, block, outing))
-            store.block_desc[static_cast<std::size_t>(block)] += " AIDS=[" + aid_codes(store, block) + "]";
+    lap_texts(store, outing, [&](int lap) { return " AIDS=[" + aid_codes(store, lap) + "]"; });
 }
 
 } // namespace lapscope

@@ -73,6 +73,11 @@ private:
 void do_in_parallel(std::size_t count, const std::function<void(std::size_t)>& work,
                     const std::function<void()>& meanwhile)
 {
+    if (count <= 1) {  // no thread is worth starting
+        for (std::size_t item = 0; item < count; ++item)
+            work(item);
+        return;
+    }
     SharedItems items(count, work);
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const auto threads = static_cast<int>(std::min(cores, count));

@@ -317,6 +317,23 @@ TEST_F(ChannelSeriesTest, SeveralSeriesAtOnceAreTheSeriesReadOneByOne)
     }
 }
 
+// A long outing's time order is looked at in parts; a fall is seen wherever it lies, on a
+// seam between parts as well.
+TEST_F(ChannelSeriesTest, AFallAnywhereInALongOutingIsSeen)
+{
+    constexpr int rows = 140000;
+    for (const int falling_row : {0, 2, 65536, 65537, 65538, rows}) {
+        TelemetryStore long_store;
+        long_store.start_new_data_set("Monaco");
+        ASSERT_TRUE(long_store.reserve_store_space(3 * rows));
+        Rows times;
+        for (int r = 1; r <= rows; ++r)
+            times.push_back({r == falling_row ? -1.0f : float(r), 0});
+        const int lap = add_lap(long_store, add_outing(long_store, {"time", "speed"}, times), 10, 20);
+        EXPECT_EQ(series_row_count(long_store, lap), falling_row == 0 ? 11 : rows) << falling_row;
+    }
+}
+
 TEST_F(ChannelSeriesTest, ABlockOpenedAgainIsLookedAtAgain)
 {
     const TelemetryStore::Checkpoint empty = store.checkpoint();

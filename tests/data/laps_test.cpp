@@ -226,6 +226,31 @@ TEST_F(LapTextTest, WeatherAndAidsAreAppendedToEveryLapOfTheOuting)
     EXPECT_EQ(weather_text(store, lap, '.'), "    AIR_TEMP=21.3 TRK_TEMP=30.0 RAIN=0.0 TRK_WET=12.3");
 }
 
+// Many laps are read side by side once one lap with samples has been read: a channel the outing
+// lacks joins the name table once, even when the first lap has no samples, and every lap gets
+// the text it gets alone.
+TEST_F(LapTextTest, ManyLapsGetTheTextsTheyGetAlone)
+{
+    Rows rows;
+    for (int t = 0; t < 400; ++t)
+        rows.push_back({float(t), float(t % 3), float(t % 5 == 0 ? 4 : 0), 20.0f + float(t % 7)});
+    const int outing = add_outing(store, {"time", "aids1", "aids3", "air temp"}, rows);
+    std::vector<int> laps{add_lap(store, outing, 500, 600)};  // no samples
+    for (int start = 0; start < 400; start += 10)
+        laps.push_back(add_lap(store, outing, float(start), float(start + 9)));
+    const int names = store.channel_count;
+
+    add_weather_text(store, outing, '.');
+    add_aid_codes(store, outing);
+
+    const std::vector<std::string> joined{"track temp", "rain", "track dampness", "aids2", "fl tyre wear"};
+    ASSERT_EQ(store.channel_count, names + static_cast<int>(joined.size()));
+    for (std::size_t k = 0; k < joined.size(); ++k)
+        EXPECT_EQ(store.channel_name(names + 1 + static_cast<int>(k)), joined[k]);
+    for (const int lap : laps)
+        EXPECT_EQ(store.block_desc[lap], weather_text(store, lap, '.') + " AIDS=[" + aid_codes(store, lap) + "]") << lap;
+}
+
 TEST_F(LapTextTest, OutingWithoutLapsHasNoWeatherText)
 {
     const int outing = add_outing(store, {"time", "air temp"}, {{0, 20}});
