@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <limits>
 #include <memory_resource>
+#include <set>
 #include <vector>
 
 #include "lapscope/data/parallel_work.h"
@@ -424,6 +425,24 @@ int series_row_count(const TelemetryStore& store, int block)
     default:
         return 0;
     }
+}
+
+void read_laps_side_by_side(TelemetryStore& store, std::span<const int> laps,
+                            const std::function<void(std::size_t)>& read)
+{
+    std::set<int> outings_read;  // outings of which a lap with samples has been read
+    std::vector<std::size_t> side_by_side;
+    for (std::size_t k = 0; k < laps.size(); ++k) {
+        const int outing = in_range(store, laps[k]) ? rows_of_lap(store, laps[k]) : 0;
+        if (outing == 0 || outings_read.contains(outing)) {
+            side_by_side.push_back(k);
+            continue;
+        }
+        read(k);
+        if (series_row_count(store, laps[k]) > 0)
+            outings_read.insert(outing);
+    }
+    do_in_parallel(side_by_side.size(), [&](std::size_t item) { read(side_by_side[item]); });
 }
 
 } // namespace lapscope

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,5 +50,13 @@ void get_channel_series(TelemetryStore& store, int block, std::span<SeriesReques
 // (for a lap whose outing's times never fall, just the rows from its start to its end time).
 // Size a series as this + 1 to never cut one.
 int series_row_count(const TelemetryStore& store, int block);
+
+// Calls `read(k)` for every lap laps[k], where each call reads the same channels of its lap
+// through get_channel_series; most calls run side by side. Laps are read one at a time until
+// every outing among them has had a lap with samples read: such a read adds any channel name the
+// store lacks and works out the order of its outing's times. The reads that follow then change
+// nothing in the store but their own lap's row run.
+void read_laps_side_by_side(TelemetryStore& store, std::span<const int> laps,
+                            const std::function<void(std::size_t)>& read);
 
 } // namespace lapscope

@@ -218,21 +218,24 @@ void calculate_delta_times(DataContext& context, int reference, int first)
     reference_series.read(store, reference);
     const ReferenceCurve curve(reference_series.time, reference_series.distance, reference_series.count);
 
-    // Lap by lap, the series are read and their blocks made, with the tape as it grows. The delta
-    // times, most of the work, are then worked out for all laps at once on a tape that holds still.
+    // The laps' series are read side by side. Their blocks are then made lap by lap, with the tape
+    // as it grows, and the delta times worked out for all laps at once on a tape that holds still.
     std::vector<LapToDo> laps;
+    std::vector<int> lap_blocks;
     const int last = store.block_count;
     for (int block = std::max(first, 1); block <= last; ++block) {
         if (store.block_type[static_cast<std::size_t>(block)] != block_lap)
             continue;
-        show_progress(context, block);
-        LapToDo& lap = laps.emplace_back();
-        lap.lap = block;
-        lap.series.read(store, block);
-        lap.block = open_series(store, block, lap.series.count);
+        laps.emplace_back().lap = block;
+        lap_blocks.push_back(block);
+    }
+    read_laps_side_by_side(store, lap_blocks, [&](std::size_t k) { laps[k].series.read(store, laps[k].lap); });
+    for (LapToDo& lap : laps) {
+        show_progress(context, lap.lap);
+        lap.block = open_series(store, lap.lap, lap.series.count);
         if (lap.block != 0) {
-            store.block_extra[static_cast<std::size_t>(lap.block)][0] = -block;
-            store.block_extra[static_cast<std::size_t>(lap.block)][1] = -block;
+            store.block_extra[static_cast<std::size_t>(lap.block)][0] = -lap.lap;
+            store.block_extra[static_cast<std::size_t>(lap.block)][1] = -lap.lap;
         }
     }
     do_in_parallel(laps.size(), [&](std::size_t item) {

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "lapscope/data/channel_series.h"
-#include "lapscope/data/parallel_work.h"
 #include "lapscope/data/stored_byte.h"
 #include "lapscope/data/telemetry_store.h"
 
@@ -109,10 +108,7 @@ bool tyre_wear_off(std::span<const float> wear)
 }
 
 // Appends `text_of(lap)` to the lap text of every lap of `outing` (the laps the read just made
-// follow it) and returns what was appended, in lap order. Laps are read alone up to the first
-// that has samples: its reads add any channel name the store lacks and work out the order of the
-// outing's times. The other laps then change nothing in the store but their own row runs, so
-// they are read side by side.
+// follow it) and returns what was appended, in lap order. Most laps are read side by side.
 template <typename TextOfLap>
 std::vector<std::string> lap_texts(TelemetryStore& store, int outing, TextOfLap text_of)
 {
@@ -121,14 +117,7 @@ std::vector<std::string> lap_texts(TelemetryStore& store, int outing, TextOfLap 
         if (is_lap_of(store, block, outing))
             laps.push_back(block);
     std::vector<std::string> texts(laps.size());
-    std::size_t alone = 0;
-    while (alone < laps.size()) {
-        const int lap = laps[alone];
-        texts[alone++] = text_of(lap);
-        if (series_row_count(store, lap) > 0)
-            break;
-    }
-    do_in_parallel(laps.size() - alone, [&](std::size_t item) { texts[alone + item] = text_of(laps[alone + item]); });
+    read_laps_side_by_side(store, laps, [&](std::size_t k) { texts[k] = text_of(laps[k]); });
     for (std::size_t k = 0; k < laps.size(); ++k)
         store.block_desc[static_cast<std::size_t>(laps[k])] += texts[k];
     return texts;
