@@ -9,10 +9,10 @@
 #include "lapscope/data/data_context.h"
 #include "lapscope/data/main_window_link.h"
 #include "lapscope/data/parallel_work.h"
+#include "lapscope/data/progress_display.h"
 #include "lapscope/data/series_block.h"
 #include "lapscope/data/telemetry_store.h"
 #include "lapscope/data/translator.h"
-#include "lapscope/data/value_helpers.h"
 
 namespace lapscope {
 
@@ -129,17 +129,10 @@ struct LapToDo {
     LapSeries series;
 };
 
-void show_progress(DataContext& context, int block)
+void show_progress(DataContext& context, ProgressDisplay& display, const std::string& caption, int block)
 {
     const double percent = std::min(100.0 * block / context.store.block_count, 100.0);
-    DrawSurface& box = context.window.progress_box();
-    box.set_scale(0, 0, 100, 100);
-    context.window.set_progress_caption(context.translator.translate("Calculating...") +
-                                        std::to_string(std::lround(percent)) + "%");
-    box.filled_box(0, 0, percent, 100,
-                   rgb(static_cast<int>(round_half_even(2.55 * percent)), 0,
-                       static_cast<int>(round_half_even(100 - percent))));
-    context.window.pump_messages();
+    display.show(caption + std::to_string(std::lround(percent)) + "%", percent);
 }
 
 void set_shown(TelemetryStore& store, int block, bool shown)
@@ -205,6 +198,8 @@ void calculate_delta_times(DataContext& context, int reference, int first)
     window.show_progress(true);
     window.progress_box().clear();
     window.pump_messages();
+    ProgressDisplay display(window);
+    const std::string caption = context.translator.translate("Calculating...");
 
     // A reference lap read from a reference file is hidden while it is replaced.
     if (is_block(store, store.reference_lap)) {
@@ -231,7 +226,7 @@ void calculate_delta_times(DataContext& context, int reference, int first)
     }
     read_laps_side_by_side(store, lap_blocks, [&](std::size_t k) { laps[k].series.read(store, laps[k].lap); });
     for (LapToDo& lap : laps) {
-        show_progress(context, lap.lap);
+        show_progress(context, display, caption, lap.lap);
         lap.block = open_series(store, lap.lap, lap.series.count);
         if (lap.block != 0) {
             store.block_extra[static_cast<std::size_t>(lap.block)][0] = -lap.lap;
