@@ -5,11 +5,13 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "lapscope/data/parallel_work.h"
 #include "lapscope/data/series_block.h"
 #include "lapscope/data/telemetry_store.h"
+#include "lapscope/data/zero_page_allocator.h"
 #include "lapscope/data/stored_byte.h"
 
 namespace lapscope {
@@ -140,7 +142,7 @@ private:
 
 // Works on rows first .. last: each row's step length goes to `steps`, and everything but the
 // distance and the speeds the chunk does not know yet is written.
-ChunkSpeed convert_chunk(const OutingRows& rows, int first, int last, std::vector<double>& steps)
+ChunkSpeed convert_chunk(const OutingRows& rows, int first, int last, std::span<double> steps)
 {
     ChunkSpeed speed{last + 1, 0};
     for (int r = first; r <= last; ++r) {
@@ -176,7 +178,7 @@ void compute_derived_channels(TelemetryStore& store, int outing)
     const int chunks = (rows.count + rows_per_chunk - 1) / rows_per_chunk;
     const auto first_of = [](std::size_t chunk) { return static_cast<int>(chunk) * rows_per_chunk + 1; };
     const auto last_of = [&](std::size_t chunk) { return std::min(first_of(chunk) + rows_per_chunk - 1, rows.count); };
-    std::vector<double> steps(static_cast<std::size_t>(rows.count) + 1);
+    std::vector<double, ZeroPageAllocator<double>> steps(static_cast<std::size_t>(rows.count) + 1);
     std::vector<ChunkSpeed> speeds(static_cast<std::size_t>(chunks));
     do_in_parallel(speeds.size(), [&](std::size_t chunk) {
         speeds[chunk] = convert_chunk(rows, first_of(chunk), last_of(chunk), steps);

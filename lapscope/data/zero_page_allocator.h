@@ -7,11 +7,11 @@
 
 namespace lapscope {
 
-// Memory for the sample tape straight from the system: its pages read as zero and take no
-// room until they are written, so reserving a whole file's worth of tape costs nothing until
-// the read fills it, and the read writes each value once. Elements are left as the pages give
-// them (zero) instead of being filled again; the system's large pages are asked for, since a
-// load fills tens of megabytes at once.
+// Memory for large arrays (the sample tape above all) straight from the system: its pages read
+// as zero and take no room until they are written, so reserving a whole file's worth of tape
+// costs nothing until the read fills it, and the read writes each value once. Elements are left
+// as the pages give them (zero) instead of being filled again; the system's large pages are
+// asked for, since a load fills tens of megabytes at once.
 template <typename T>
 class ZeroPageAllocator {
 public:
