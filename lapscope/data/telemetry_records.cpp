@@ -1,8 +1,10 @@
 #include "lapscope/data/telemetry_records.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
+#include "lapscope/data/chunked_file_bytes.h"
 #include "lapscope/data/main_window_link.h"
 #include "lapscope/data/read_only_file.h"
 #include "lapscope/data/telemetry_format.h"
@@ -13,54 +15,12 @@ namespace lapscope {
 
 namespace {
 
-constexpr size_t chunk_size = 1 << 20;
-
 float single_at(const uint8_t* bytes)
 {
     uint32_t bits;
     std::memcpy(&bits, bytes, sizeof bits);
     return std::bit_cast<float>(bits);
 }
-
-// The file's bytes from an offset on, read a chunk at a time; hands out each record's bytes in
-// one piece.
-class ChunkedBytes {
-public:
-    ChunkedBytes(const ReadOnlyFile& file, int64_t offset) : file_(file), buffer_(chunk_size), start_(offset) {}
-
-    // The next `size` bytes; null when the file ends first.
-    const uint8_t* take(size_t size)
-    {
-        if (end_ - next_ < size && !refill(size))
-            return nullptr;
-        const uint8_t* bytes = buffer_.data() + next_;
-        next_ += size;
-        return bytes;
-    }
-
-    // File offset of the next byte to be taken.
-    int64_t position() const { return start_ + static_cast<int64_t>(next_); }
-
-private:
-    // Moves what is left to the front and reads on behind it.
-    bool refill(size_t size)
-    {
-        std::memmove(buffer_.data(), buffer_.data() + next_, end_ - next_);
-        start_ += static_cast<int64_t>(next_);
-        end_ -= next_;
-        next_ = 0;
-        if (buffer_.size() < size)
-            buffer_.resize(size);
-        end_ += file_.read_at(start_ + static_cast<int64_t>(end_), buffer_.data() + end_, buffer_.size() - end_);
-        return end_ >= size;
-    }
-
-    const ReadOnlyFile& file_;
-    std::vector<uint8_t> buffer_;
-    int64_t start_;  // file offset of the buffer's first byte
-    size_t next_ = 0;
-    size_t end_ = 0;
-};
 
 // Bytes of the file already in memory, from file offset `start` on.
 class BytesInMemory {
@@ -242,7 +202,7 @@ TelemetryRecordScan scan_telemetry_records(const ReadOnlyFile& file, int64_t off
                                            int32_t timing_key, TimingMarks& marks, MainWindowLink& window)
 {
     static_assert(rows_per_stretch >= 2, "a stretch after the first has two rows before it");
-    ChunkedBytes bytes(file, offset);
+    ChunkedFileBytes bytes(file, offset, static_cast<size_t>(std::max(builder.payload_bytes(), conditions_record_bytes)));
     ScanningPass pass(builder, timing_key, marks, window);
     walk_records(bytes, builder.payload_bytes(), pass);
     pass.finish(bytes.position());
