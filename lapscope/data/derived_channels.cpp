@@ -178,10 +178,11 @@ void compute_derived_channels(TelemetryStore& store, int outing)
     const int chunks = (rows.count + rows_per_chunk - 1) / rows_per_chunk;
     const auto first_of = [](std::size_t chunk) { return static_cast<int>(chunk) * rows_per_chunk + 1; };
     const auto last_of = [&](std::size_t chunk) { return std::min(first_of(chunk) + rows_per_chunk - 1, rows.count); };
-    std::vector<double, ZeroPageAllocator<double>> steps(static_cast<std::size_t>(rows.count) + 1);
+    // Each row's step length, added up in place into its distance once every chunk is done.
+    std::vector<double, ZeroPageAllocator<double>> distances(static_cast<std::size_t>(rows.count) + 1);
     std::vector<ChunkSpeed> speeds(static_cast<std::size_t>(chunks));
     do_in_parallel(speeds.size(), [&](std::size_t chunk) {
-        speeds[chunk] = convert_chunk(rows, first_of(chunk), last_of(chunk), steps);
+        speeds[chunk] = convert_chunk(rows, first_of(chunk), last_of(chunk), distances);
     });
 
     double speed = 0;  // metres per second
@@ -192,11 +193,11 @@ void compute_derived_channels(TelemetryStore& store, int outing)
             speed = speeds[chunk].last;
     }
     double distance = 0;
-    for (double& step : steps)
-        step = distance += step;  // steps[0] is 0
+    for (double& step : distances)
+        step = distance += step;  // position 0 is no row: 0
     do_in_parallel(speeds.size(), [&](std::size_t chunk) {
         for (int r = first_of(chunk); r <= last_of(chunk); ++r)
-            write(rows.row(r), rows.columns.distance, steps[static_cast<std::size_t>(r)]);
+            write(rows.row(r), rows.columns.distance, distances[static_cast<std::size_t>(r)]);
     });
 
     // The first sample has no earlier one to measure a speed from: it takes the second's.
