@@ -25,6 +25,17 @@ TEST(ParallelWork, DoesEveryItemOnceAndCallsMeanwhileOnTheCallingThread)
     }
 }
 
+// Work asked for by running work, or by the calling thread while it waits, is done at once on
+// the thread that asks, however many items it has.
+TEST(ParallelWork, WorkAskedForMeanwhileIsDoneWhereItIsAsked)
+{
+    std::atomic<int> inner = 0;
+    const auto inner_work = [&] { do_in_parallel(50, [&](std::size_t) { ++inner; }); };
+    do_in_parallel(20, [&](std::size_t) { inner_work(); }, inner_work);
+    EXPECT_GE(inner, 20 * 50);
+    EXPECT_EQ(inner % 50, 0);
+}
+
 TEST(ParallelWork, AFailedItemIsThrownAgainOnceEveryThreadIsDone)
 {
     std::atomic<int> running = 0;
