@@ -32,7 +32,8 @@ ChannelExpression parse_channel_expression(std::string_view expression);
 // from their outing's rows by start and end time, and the bare expressions "time" and
 // "distance" start at 0 at the lap's start; delta-time series read their own rows; every other
 // block type gives 0. avg, min and max leave one value. Looking up an unknown channel name adds
-// it to the store's channel-name table. Apart from that lookup the walk allocates nothing.
+// it to the store's channel-name table. Apart from that lookup, and the first look at an outing's
+// time order, the walk allocates nothing.
 int get_channel_series(TelemetryStore& store, int block, std::string_view expression, std::span<float> series);
 
 // One series asked of a block, with the room it goes to and, once read, its count.
@@ -43,7 +44,8 @@ struct SeriesRequest {
 };
 
 // Several series of one block, each with its count, as get_channel_series gives them one by one
-// (unknown names join the name table in the same order); a lap's rows are walked once for all.
+// (unknown names join the name table in the same order); a lap's run of rows is found once for
+// all.
 void get_channel_series(TelemetryStore& store, int block, std::span<SeriesRequest> requests);
 
 // The most values get_channel_series can yield for `block`: the row count of the rows it reads
