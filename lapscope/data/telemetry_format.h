@@ -10,7 +10,9 @@
 // the scrambled bytes (vehicle .hdv, setup .svm, physics .ini, tyre .tbc); then records, each a
 // type byte and its payload, until the data ends.
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace lapscope {
 
@@ -25,6 +27,14 @@ enum class TelemetryRecord : uint8_t {
     // air and track temperature in kelvin.
     conditions = 4,
 };
+
+// The single stored in a record's four bytes at `bytes`.
+inline float single_at(const uint8_t* bytes)
+{
+    uint32_t bits;
+    std::memcpy(&bits, bytes, sizeof bits);
+    return std::bit_cast<float>(bits);
+}
 
 // Payload bytes after the type byte.
 constexpr int sample_record_bytes(int channel_count) { return 4 * channel_count; }

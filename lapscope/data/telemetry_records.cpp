@@ -1,8 +1,6 @@
 #include "lapscope/data/telemetry_records.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 
 #include "lapscope/data/chunked_file_bytes.h"
 #include "lapscope/data/main_window_link.h"
@@ -14,13 +12,6 @@
 namespace lapscope {
 
 namespace {
-
-float single_at(const uint8_t* bytes)
-{
-    uint32_t bits;
-    std::memcpy(&bits, bytes, sizeof bits);
-    return std::bit_cast<float>(bits);
-}
 
 // Bytes of the file already in memory, from file offset `start` on.
 class BytesInMemory {

@@ -1,8 +1,6 @@
 #include "lapscope/data/telemetry_row_builder.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 #include <string_view>
 
 #include "lapscope/data/ratio_columns.h"
@@ -19,13 +17,6 @@ constexpr int end_test_columns = 10;  // columns 1 to 10 take part in the end te
 
 constexpr std::array<std::string_view, 4> wheel_prefixes{"fl ", "fr ", "rl ", "rr "};
 constexpr std::array<std::string_view, 3> tyre_positions{"tyre left temp", "tyre center temp", "tyre right temp"};
-
-float single_at(const uint8_t* bytes)
-{
-    uint32_t bits;
-    std::memcpy(&bits, bytes, sizeof bits);
-    return std::bit_cast<float>(bits);
-}
 
 } // namespace
 
