@@ -80,9 +80,12 @@ int existing_series(const TelemetryStore& store, int lap, int rows)
     return 0;
 }
 
+// Values of a series block's header.
+constexpr int series_header_values = 6;
+
 // The series block's header: 1, the row count, 3 and the ids of time, distance and dtime. A row
 // of lap time, lap distance and delta for each sample follows it.
-std::array<float, 6> series_header(TelemetryStore& store, int rows)
+std::array<float, series_header_values> series_header(TelemetryStore& store, int rows)
 {
     return {1.0f,
             static_cast<float>(rows),
@@ -96,10 +99,10 @@ std::array<float, 6> series_header(TelemetryStore& store, int rows)
 // the block table or the tape has no room for it. Writes the block's header.
 int open_series(TelemetryStore& store, int lap, int rows)
 {
-    const std::array<float, 6> header = series_header(store, rows);
+    const std::array<float, series_header_values> header = series_header(store, rows);
     int block = existing_series(store, lap, rows);
     if (block == 0) {
-        const auto values = static_cast<int>(header.size()) + 3 * rows;
+        const int values = series_header_values + 3 * rows;
         if (!store.reserve_store_space(values))
             return 0;
         block = store.open_block(block_delta_series, static_cast<int16_t>(lap), {});
@@ -114,7 +117,7 @@ int open_series(TelemetryStore& store, int lap, int rows)
 // Writes a lap's rows into its series block.
 void write_series_rows(TelemetryStore& store, int block, const LapSeries& series, const std::vector<float>& delta)
 {
-    float* out = &store.at(block, 6);
+    float* out = &store.at(block, series_header_values);
     for (std::size_t i = 1; i <= static_cast<std::size_t>(series.count); ++i, out += 3) {
         out[0] = series.time[i];
         out[1] = series.distance[i];
@@ -122,11 +125,10 @@ void write_series_rows(TelemetryStore& store, int block, const LapSeries& series
     }
 }
 
-// A lap given its delta times, with the block its series goes to (0: none).
+// A lap's series, and the block its delta times go to (0: none).
 struct LapToDo {
-    int lap = 0;
-    int block = 0;
     LapSeries series;
+    int block = 0;
 };
 
 void show_progress(DataContext& context, ProgressDisplay& display, const std::string& caption, int block)
@@ -215,30 +217,28 @@ void calculate_delta_times(DataContext& context, int reference, int first)
 
     // The laps' series are read side by side. Their blocks are then made lap by lap, with the tape
     // as it grows, and the delta times worked out for all laps at once on a tape that holds still.
-    std::vector<LapToDo> laps;
     std::vector<int> lap_blocks;
     const int last = store.block_count;
-    for (int block = std::max(first, 1); block <= last; ++block) {
-        if (store.block_type[static_cast<std::size_t>(block)] != block_lap)
-            continue;
-        laps.emplace_back().lap = block;
-        lap_blocks.push_back(block);
-    }
-    read_laps_side_by_side(store, lap_blocks, [&](std::size_t k) { laps[k].series.read(store, laps[k].lap); });
-    for (LapToDo& lap : laps) {
-        show_progress(context, display, caption, lap.lap);
-        lap.block = open_series(store, lap.lap, lap.series.count);
-        if (lap.block != 0) {
-            store.block_extra[static_cast<std::size_t>(lap.block)][0] = -lap.lap;
-            store.block_extra[static_cast<std::size_t>(lap.block)][1] = -lap.lap;
+    for (int block = std::max(first, 1); block <= last; ++block)
+        if (store.block_type[static_cast<std::size_t>(block)] == block_lap)
+            lap_blocks.push_back(block);
+    std::vector<LapToDo> laps(lap_blocks.size());
+    read_laps_side_by_side(store, lap_blocks, [&](std::size_t k) { laps[k].series.read(store, lap_blocks[k]); });
+    for (std::size_t k = 0; k < laps.size(); ++k) {
+        const int lap = lap_blocks[k];
+        show_progress(context, display, caption, lap);
+        laps[k].block = open_series(store, lap, laps[k].series.count);
+        if (laps[k].block != 0) {
+            store.block_extra[static_cast<std::size_t>(laps[k].block)][0] = -lap;
+            store.block_extra[static_cast<std::size_t>(laps[k].block)][1] = -lap;
         }
     }
-    do_in_parallel(laps.size(), [&](std::size_t item) {
-        const LapToDo& lap = laps[item];
-        if (lap.block == 0)
+    do_in_parallel(laps.size(), [&](std::size_t k) {
+        if (laps[k].block == 0)
             return;
         const ReferenceCurve own_curve = curve;  // its walk is its own
-        write_series_rows(store, lap.block, lap.series, lap_delta(lap.series, own_curve, lap.lap == reference));
+        write_series_rows(store, laps[k].block, laps[k].series,
+                          lap_delta(laps[k].series, own_curve, lap_blocks[k] == reference));
     });
 
     window.set_busy_pointer(false);
