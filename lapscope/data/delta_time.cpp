@@ -18,8 +18,8 @@ namespace lapscope {
 
 namespace {
 
-// Positions 0 .. 2 always exist: beyond the last point the curve needs positions 1 and 2.
-constexpr std::size_t least_positions = 3;
+// Positions 0 and 1 always exist: a curve without points answers from them.
+constexpr std::size_t least_positions = 2;
 
 std::vector<float> positions_0_to_n(std::span<const float> values, int n)
 {
@@ -176,9 +176,11 @@ int ReferenceCurve::first_position_above(double x0) const
 
 double ReferenceCurve::at(double x0) const
 {
+    // Beyond the last point the curve goes on along its last step: a reference lap a few metres
+    // shorter than the lap compared with it then keeps its pace to the end.
     int i = first_position_above(x0);
     if (i == 0)
-        i = 2;
+        i = std::max(n_, 1);
     const auto upper = static_cast<std::size_t>(i);
     const auto lower = upper - 1;
     const double run = static_cast<double>(x_[upper]) - x_[lower];

@@ -20,7 +20,8 @@ public:
 
     // The y value at x0 by linear interpolation between the first position i with x[i] greater
     // than x0 and the one before it (the start of the lap before the first sample). Beyond the
-    // last point it follows the line through the first two points.
+    // last point it follows the line through the last two points (the start and the only point
+    // when there is one).
     double at(double x0) const;
 
 private:

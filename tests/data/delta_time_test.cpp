@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "lapscope/data/channel_series.h"
+#include "lapscope/data/telemetry_reader.h"
 #include "support/hand_built_store.h"
 #include "support/test_data_context.h"
+#include "tools/telemetry_writer/demo_outing.h"
 
 namespace lapscope {
 namespace {
@@ -15,10 +17,13 @@ namespace {
 TEST(InterpolateAt, FollowsTheReferencePointsAndItsStart)
 {
     const std::vector<float> x{0, 1, 2, 4};
-    const std::vector<float> y{0, 10, 20, 40};
-    EXPECT_DOUBLE_EQ(interpolate_at(y, x, 3, 3.0), 30.0);
+    const std::vector<float> y{0, 10, 20, 60};
+    EXPECT_DOUBLE_EQ(interpolate_at(y, x, 3, 3.0), 40.0);
     EXPECT_DOUBLE_EQ(interpolate_at(y, x, 3, 0.5), 5.0);   // between the start (0, 0) and the first point
-    EXPECT_DOUBLE_EQ(interpolate_at(y, x, 3, 5.0), 50.0);  // beyond the end: line through the first two points
+    EXPECT_DOUBLE_EQ(interpolate_at(y, x, 3, 5.0), 80.0);  // beyond the end: line through the last two points
+    const std::vector<float> one_x{0, 2};
+    const std::vector<float> one_y{0, 4};
+    EXPECT_DOUBLE_EQ(interpolate_at(one_y, one_x, 1, 3.0), 6.0);  // one point: the line from the start
 
     const std::vector<float> close_x{0, 1, 1.00005f, 4};
     const std::vector<float> close_y{0, 10, 77, 40};
@@ -197,6 +202,57 @@ TEST(DeltaTimes, LongLapsGetWholeSeriesEvenWithoutReservedRoom)
     EXPECT_EQ(store.block_type[3], block_delta_series);
     EXPECT_EQ(store.at(3, 1), static_cast<float>(samples));
     EXPECT_EQ(store.tape_used, store.block_start[3] + 5 + 3 * samples);
+}
+
+// The demo's lap 6 as reference, with the quicker driver's outing beside it: past the
+// reference's end each longer lap's delta goes on from where it was.
+TEST(DeltaTimes, PastAShorterReferencesEndTheDeltaGoesOnFromItsLastValue)
+{
+    TestDataContext data;
+    TelemetryStore& store = data.store;
+    load_telemetry_file(data.context, data.program_folder.write("telemetry.spt", make_demo_outing({})));
+    DemoOutingOptions quicker;
+    quicker.driver = demo_reference_driver;
+    load_telemetry_file(data.context, data.program_folder.write("quicker.spt", make_demo_outing(quicker)));
+    int reference = 0;
+    std::vector<int> laps;
+    for (int b = 1; b <= store.block_count; ++b)
+        if (store.block_type[static_cast<std::size_t>(b)] == block_lap) {
+            laps.push_back(b);
+            if (store.at(b, 0) == 6.0f && reference == 0)
+                reference = b;
+        }
+    ASSERT_NE(reference, 0);
+    calculate_delta_times(data.context, reference, 0);
+
+    const auto series_of = [&](int lap, const char* channel) {
+        int series = 0;
+        for (int b = 1; b <= store.block_count; ++b)
+            if (store.block_type[static_cast<std::size_t>(b)] == block_delta_series &&
+                store.block_parent[static_cast<std::size_t>(b)] == lap)
+                series = b;
+        std::vector<float> values(200000);
+        values.resize(static_cast<std::size_t>(get_channel_series(store, series, channel, values)) + 1);
+        return values;
+    };
+    const float reference_end = series_of(reference, "distance").back();
+    int longer_laps = 0;
+    for (int lap : laps) {
+        const std::vector<float> distance = series_of(lap, "distance");
+        const std::vector<float> delta = series_of(lap, "dtime");
+        if (lap == reference || distance.back() < reference_end + 1)
+            continue;
+        ++longer_laps;
+        SCOPED_TRACE(store.at(lap, 0));
+        std::size_t i = 1;
+        while (distance[i + 1] <= reference_end)
+            ++i;
+        const float at_end = delta[i];
+        EXPECT_LT(std::abs(at_end), 5.0f);
+        for (++i; i < delta.size(); ++i)
+            ASSERT_NEAR(delta[i], at_end, 0.1f) << "at " << distance[i] << " m, past the reference's end";
+    }
+    EXPECT_GT(longer_laps, 0);
 }
 
 } // namespace
