@@ -64,8 +64,8 @@ void GraphZoom::mouse_down(int g, int button, double x, double y)
         } else if (button == mouse_middle) {
             // Not tied to the layout: after choosing another layout in the single view, the
             // next middle click still goes back to the one it came from.
-            single_view_ = !single_view_;
-            layouts_.toggle_single_graph(single_view_ ? g : -1);
+            if (layouts_.toggle_single_graph(single_view_ ? -1 : g))
+                single_view_ = !single_view_;
         }
     }
     home_.set_high_priority();

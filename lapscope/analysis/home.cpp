@@ -15,6 +15,7 @@
 #include "lapscope/analysis/command_line_file.h"
 #include "lapscope/data/config_file.h"
 #include "lapscope/data/debug_log.h"
+#include "lapscope/data/path_text.h"
 #include "lapscope/data/settings_store.h"
 #include "lapscope/data/telemetry_store.h"
 #include "lapscope/data/text_basics.h"
@@ -264,8 +265,14 @@ void Home::browser_button()
 
 void Home::help_button()
 {
-    // No word when the document or a program for it is missing.
-    open_document(help_document(services_.program_folder));
+    const std::filesystem::path document = help_document(services_.program_folder);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(document, error))
+        message_box("The help document was not found:\r\n" + shown_path(document), MessageIcon::exclamation,
+                    MessageButtons::ok);
+    else if (!lapscope::open_document(document))
+        message_box("No program could be started to show the help document\r\n" + shown_path(document),
+                    MessageIcon::exclamation, MessageButtons::ok);
 }
 
 void Home::about_button()

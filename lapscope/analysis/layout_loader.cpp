@@ -15,6 +15,7 @@
 #include "lapscope/data/folder_file.h"
 #include "lapscope/data/replace_file.h"
 #include "lapscope/data/layout_folder.h"
+#include "lapscope/data/path_text.h"
 #include "lapscope/platform/canvas.h"
 #include "lapscope/platform/text_codec.h"
 
@@ -139,7 +140,7 @@ LayoutGraph LayoutLoader::table_graph(int g) const
             table_.graph_y_max[g],     table_.graph_equal_axes[g], table_.graph_box[g]};
 }
 
-void LayoutLoader::toggle_single_graph(int g)
+bool LayoutLoader::toggle_single_graph(int g)
 {
     const std::filesystem::path revert_file = layouts_folder_ / revert_layout_name;
     const std::filesystem::path single_file = layouts_folder_ / single_layout_name;
@@ -147,7 +148,7 @@ void LayoutLoader::toggle_single_graph(int g)
         load_layout(revert_file.string());
     } else {
         if (g < 0 || g >= table_.graph_count)
-            return;
+            return false;
         LayoutFile current{"current layout", "", {}, {}};
         for (int i = 0; i < table_.graph_count; ++i)
             current.graphs.push_back(table_graph(i));
@@ -155,10 +156,11 @@ void LayoutLoader::toggle_single_graph(int g)
         alone.box = GraphBox{0, 1, 0, 1};
         const LayoutFile single{"single graph layout", "", {alone}, {}};
         if (!write_layout(revert_layout_name, current) || !write_layout(single_layout_name, single))
-            return;
+            return false;
         load_layout(single_file.string());
     }
     home_.redraw_all_data();
+    return true;
 }
 
 bool LayoutLoader::write_layout(const std::string& file_name, const LayoutFile& layout)
@@ -166,6 +168,10 @@ bool LayoutLoader::write_layout(const std::string& file_name, const LayoutFile& 
     const std::filesystem::path path = layouts_folder_ / file_name;
     if (const auto failure = replace_file(path, layout_file_text(layout))) {
         log_problem("Layout file " + path.string(), "could not be written: " + *failure);
+        home_.message_box("The single-graph view needs a layout file that cannot be written:\r\n" +
+                              shown_path(path) + "\r\n" + *failure +
+                              "\r\nThe program folder must be writable by you.",
+                          MessageIcon::exclamation, MessageButtons::ok);
         return false;
     }
     return true;

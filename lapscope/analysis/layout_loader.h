@@ -25,8 +25,9 @@ public:
     void load_layout(const std::string& name);
 
     // Graph g alone over the whole graph area (g >= 0), or back to the layout it came from
-    // (g == -1); then redraws everything.
-    void toggle_single_graph(int g);
+    // (g == -1); then redraws everything. False, with the view as it was, when g is no graph
+    // or the view's layout files cannot be written (the user is told which).
+    bool toggle_single_graph(int g);
 
     const std::string& current_layout_file() const { return current_layout_file_; }
     const std::filesystem::path& layouts_folder() const { return layouts_folder_; }
@@ -40,6 +41,7 @@ private:
     void place_graph(int g, const LayoutGraph& graph, int& picture);
     void show_picture(int g, int picture, const std::string& name);
     LayoutGraph table_graph(int g) const;
+    // Tells the user when the file cannot be written.
     bool write_layout(const std::string& file_name, const LayoutFile& layout);
     void log_problem(const std::string& what, const std::string& problem);
 

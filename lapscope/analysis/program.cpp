@@ -10,6 +10,7 @@
 #include "lapscope/analysis/single_copy.h"
 #include "lapscope/analysis/timing_window.h"
 #include "lapscope/data/application_title.h"
+#include "lapscope/data/path_text.h"
 #include "lapscope/data/ranking_page.h"
 #include "lapscope/data/scratch_folder.h"
 #include "lapscope/data/telemetry_reader.h"
@@ -44,11 +45,18 @@ bool Program::start()
         hand_over_to_running_copy();
         return false;
     }
+    // A copy that hands over leaves the running copy's log alone.
+    const bool log_started = log_.start_afresh();
     if (const int removed = remove_stale_scratch_folders())
         log_.debug_log("removed " + std::to_string(removed) + " scratch folders of earlier runs");
 
     home_ = std::make_unique<Home>(HomeServices{store_, translator_, log_, *settings_, program_folder_,
                                                 application_title_});
+    if (!log_started)
+        home_->message_box("The debug log cannot be written:\r\n" + shown_path(log_.path()) +
+                               "\r\nThe program folder must be writable by you; LAPSCOPE_HOME can name a writable "
+                               "copy of it.",
+                           MessageIcon::exclamation, MessageButtons::ok);
     // Without the lock no other copy can be ruled out: this copy says so and runs on, as the
     // user asked for it.
     if (claim == SingleCopy::Claim::failed) {

@@ -22,12 +22,19 @@ std::string now_text()
 
 DebugLog::DebugLog(const std::filesystem::path& program_folder) : path_(program_folder / "debug.log") {}
 
+bool DebugLog::start_afresh()
+{
+    opened_ = true;
+    file_.close();
+    file_.clear();
+    file_.open(path_, std::ios::binary | std::ios::trunc);
+    return file_.is_open();
+}
+
 void DebugLog::debug_log(std::string_view message)
 {
-    if (!opened_) {
-        opened_ = true;
-        file_.open(path_, std::ios::binary | std::ios::trunc);
-    }
+    if (!opened_)
+        start_afresh();
     if (!file_.is_open())
         return;
     if (message == "BREAK")

@@ -6,12 +6,16 @@
 
 namespace lapscope {
 
-// debug.log in the program folder: one run's diagnostics. The first message of a run empties
-// the file; a run without messages leaves the previous run's log alone. A log that cannot be
-// created or written is skipped without a word: logging never stops the program.
+// debug.log in the program folder: one run's diagnostics. The program starts it afresh; for
+// other users the first message empties it. A log that cannot be created or written is
+// skipped: logging never stops the program, and only the start says that it failed.
 class DebugLog {
 public:
     explicit DebugLog(const std::filesystem::path& program_folder);
+
+    // Empties the log, or creates it. False when it cannot be written.
+    bool start_afresh();
+    const std::filesystem::path& path() const { return path_; }
 
     // One line: the date and time, ": " and the message; "BREAK" writes a separator line.
     void debug_log(std::string_view message);

@@ -48,7 +48,7 @@ namespace fs = std::filesystem;
 constexpr int lap_block_values = 5;
 constexpr int series_header_values = 3;  // 1, the row count, the column count
 
-enum class ReadOutcome { stored, skipped, refused };
+enum class ReadOutcome { stored, refused };
 
 // The simulator's folder holds the program folder.
 fs::path simulator_folder(const fs::path& program_folder)
@@ -118,7 +118,7 @@ public:
         scratch_.emplace(fs::temp_directory_path(), chosen::load_scratch_prefix);
     }
 
-    ReadOutcome run()
+    void run()
     {
         caption("Loading Telemetry ...");
         marks_.clear();
@@ -127,7 +127,7 @@ public:
             throw std::runtime_error("cannot open " + path_.string());
         context_.log.debug_log("reading from telemetry file");
         if (static_cast<double>(read_single(in)) < oldest_telemetry_version)
-            return ReadOutcome::skipped;
+            throw TelemetryFileRefused(TelemetryFileRefused::Reason::not_telemetry);
         read_header(in);
         caption("Loading Telemetry...");
         identify_embedded_files(in);
@@ -138,7 +138,12 @@ public:
         scan_ = scan_telemetry_records(*file_, records, scanner, scrambler_.checksum(), marks_, window_);
         check_room();
         store_outing();
-        return ReadOutcome::stored;
+    }
+
+    // The laps of a file that ends inside a record; none when the file is whole.
+    std::optional<int> laps_before_cut() const
+    {
+        return scan_.cut_short ? std::optional<int>(scan_.counts.lap_marks) : std::nullopt;
     }
 
     // Puts the store back as it was before the outing, when storing it failed half way.
@@ -332,6 +337,8 @@ private:
 std::string refusal_text(TelemetryFileRefused::Reason reason)
 {
     switch (reason) {
+    case TelemetryFileRefused::Reason::not_telemetry:
+        return "The file is not a telemetry file, or one older than version 0.04. It was not loaded.";
     case TelemetryFileRefused::Reason::too_many_channels:
         return "The telemetry file has more channels than can be loaded. It was not loaded.";
     case TelemetryFileRefused::Reason::too_many_timing_marks:
@@ -344,6 +351,30 @@ std::string refusal_text(TelemetryFileRefused::Reason reason)
     return {};
 }
 
+// One box that names the file and says what is wrong with it; the log keeps it too.
+void tell_load_problem(DataContext& context, const std::string& problem, const fs::path& path)
+{
+    context.log.debug_log("telemetry file " + path.string() + ": " + problem);
+    context.window.message_box(context.translator.translate(problem) + "\r\n" + shown_path(path),
+                               MessageIcon::exclamation, MessageButtons::ok);
+}
+
+// Why no read is tried: no file, a folder or an empty file.
+std::optional<std::string> unreadable_file_problem(const fs::path& path)
+{
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (!fs::exists(status))
+        return "The telemetry file was not found. Nothing was loaded.";
+    if (fs::is_directory(status))
+        return "The telemetry file is a folder, not a file. Nothing was loaded.";
+    if (!fs::is_regular_file(status))
+        return "The telemetry file is not a plain file. Nothing was loaded.";
+    if (fs::file_size(path, error) == 0 && !error)
+        return "The telemetry file is empty. Nothing was loaded.";
+    return std::nullopt;
+}
+
 // The read proper; a refused file is reported here and leaves the store as it was.
 ReadOutcome read_telemetry_file(DataContext& context, const fs::path& path, int64_t length)
 {
@@ -351,11 +382,19 @@ ReadOutcome read_telemetry_file(DataContext& context, const fs::path& path, int6
     std::optional<TelemetryRead> read;
     try {
         read.emplace(context, path, length);
-        return read->run();
+        read->run();
+        if (const std::optional<int> laps = read->laps_before_cut()) {
+            read.reset();
+            tell_load_problem(context,
+                              "The telemetry file was cut short after " + std::to_string(*laps) +
+                                  " laps. The laps before its end were loaded.",
+                              path);
+        }
+        return ReadOutcome::stored;
     } catch (const TelemetryFileRefused& refused) {
         problem = refusal_text(refused.reason());
     } catch (const FileFormatError&) {
-        problem = "The telemetry file is damaged. It was not loaded.";
+        problem = "The file is damaged or not a telemetry file. It was not loaded.";
     } catch (const std::exception&) {
         problem = "The telemetry file could not be read. It was not loaded.";
     }
@@ -363,8 +402,7 @@ ReadOutcome read_telemetry_file(DataContext& context, const fs::path& path, int6
         read->undo_partial_store();
         read.reset();  // its scratch folder goes before the box, which may wait long or see a kill
     }
-    context.window.message_box(context.translator.translate(problem) + "\r\n" + shown_path(path),
-                               MessageIcon::exclamation, MessageButtons::ok);
+    tell_load_problem(context, problem, path);
     return ReadOutcome::refused;
 }
 
@@ -380,9 +418,11 @@ void load_telemetry_file(DataContext& context, const fs::path& path)
     TelemetryStore& store = context.store;
     MainWindowLink& window = context.window;
     window.raise_thread_priority();
-    std::error_code error;
-    if (!fs::is_regular_file(path, error))
+    if (const std::optional<std::string> problem = unreadable_file_problem(path)) {
+        tell_load_problem(context, *problem, path);
         return;
+    }
+    std::error_code error;
     const auto length = static_cast<int64_t>(fs::file_size(path, error));
     if (error || length == store.last_telemetry_file_size)
         return;

@@ -66,28 +66,32 @@ bool is_timing_mark(TelemetryRecord type)
 
 // Walks the records until the data ends, handing each to the pass: `sample(payload, record
 // offset)` returns false where the data ends; `timing_mark(type, masked time)` and
-// `conditions(payload)` follow the stream. Other record types are a type byte alone.
+// `conditions(payload)` follow the stream. Other record types are a type byte alone. True when
+// the bytes end inside a record.
 template <typename Bytes, typename Pass>
-void walk_records(Bytes& bytes, int sample_bytes, Pass& pass)
+bool walk_records(Bytes& bytes, int sample_bytes, Pass& pass)
 {
     for (int64_t record = bytes.position(); const uint8_t* type_byte = bytes.take(1); record = bytes.position()) {
         const auto type = static_cast<TelemetryRecord>(*type_byte);
         if (type == TelemetryRecord::sample) {
             const uint8_t* payload = bytes.take(static_cast<size_t>(sample_bytes));
-            if (payload == nullptr || !pass.sample(payload, record))
-                return;
+            if (payload == nullptr)
+                return true;
+            if (!pass.sample(payload, record))
+                return false;
         } else if (is_timing_mark(type)) {
             const uint8_t* payload = bytes.take(timing_mark_record_bytes);
             if (payload == nullptr)
-                return;
+                return true;
             pass.timing_mark(type, single_at(payload));
         } else if (type == TelemetryRecord::conditions) {
             const uint8_t* payload = bytes.take(conditions_record_bytes);
             if (payload == nullptr)
-                return;
+                return true;
             pass.conditions(payload);
         }
     }
+    return false;
 }
 
 class ScanningPass {
@@ -195,7 +199,7 @@ TelemetryRecordScan scan_telemetry_records(const ReadOnlyFile& file, int64_t off
     static_assert(rows_per_stretch >= 2, "a stretch after the first has two rows before it");
     ChunkedFileBytes bytes(file, offset, static_cast<size_t>(std::max(builder.payload_bytes(), conditions_record_bytes)));
     ScanningPass pass(builder, timing_key, marks, window);
-    walk_records(bytes, builder.payload_bytes(), pass);
+    pass.scan.cut_short = walk_records(bytes, builder.payload_bytes(), pass);
     pass.finish(bytes.position());
     return std::move(pass.scan);
 }

@@ -45,6 +45,7 @@ constexpr int64_t rows_per_stretch = 4096;
 struct TelemetryRecordScan {
     TelemetryRecordCounts counts;
     std::vector<RowStretch> stretches;  // in row order, each with at least one row
+    bool cut_short = false;             // the file ends inside a record
 };
 
 // The first pass, from `offset` in `file`. `builder` is a fresh one for the file's channels;

@@ -8,6 +8,7 @@ namespace lapscope {
 class TelemetryFileRefused : public std::runtime_error {
 public:
     enum class Reason {
+        not_telemetry,  // a version below the oldest the reader knows, or none at all
         too_many_channels,
         too_many_timing_marks,
         store_full,  // fits an empty store, not beside the data already loaded

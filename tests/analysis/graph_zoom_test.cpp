@@ -1,6 +1,7 @@
 #include "lapscope/analysis/graph_zoom.h"
 
 #include <QImage>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "lapscope/analysis/graph_frame.h"
@@ -12,6 +13,7 @@
 #include "lapscope/platform/key_codes.h"
 #include "support/hand_built_store.h"
 #include "support/home_fixture.h"
+#include "support/message_boxes.h"
 
 namespace lapscope {
 namespace {
@@ -390,6 +392,26 @@ TEST_F(GraphZoomTest, MiddleClickSwitchesTheSingleGraphViewOnAndOff)
     EXPECT_EQ(table.graph_count, 5);
     EXPECT_EQ(table.graph_x_channel[2], "x");
     EXPECT_TRUE(loader.current_layout_file().ends_with("_revert_layout.ini"));
+}
+
+// Something that cannot be replaced by a file stands where the view's scratch layout goes, as
+// in a program folder its user cannot write: each middle click says so and keeps every panel.
+TEST_F(GraphZoomTest, ASingleGraphViewThatCannotBeWrittenSaysSoAndKeepsThePanels)
+{
+    const std::filesystem::path blocked = program_folder.path() / "layouts" / "_revert_layout.ini";
+    std::filesystem::create_directories(blocked / "inside");
+    for (int click_number = 1; click_number <= 2; ++click_number) {
+        SCOPED_TRACE(click_number);
+        const std::vector<std::string> boxes = message_boxes_during([&] { graph_zoom.mouse_down(2, mouse_middle, 0, 0); });
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_THAT(boxes[0], testing::HasSubstr("cannot be written:\r\n" + blocked.string() + "\r\n"));
+        EXPECT_FALSE(graph_zoom.single_view());
+        EXPECT_EQ(table.graph_count, 5);
+        EXPECT_EQ(loader.current_layout_file(), layout_file);
+        for (int g = 0; g < 5; ++g)
+            EXPECT_TRUE(panel(g).isVisibleTo(&home)) << g;
+    }
+    EXPECT_THAT(program_folder.read("debug.log"), testing::HasSubstr(blocked.string() + " could not be written"));
 }
 
 } // namespace

@@ -20,6 +20,8 @@
 #include "lapscope/platform/text_codec.h"
 #include "support/pixel_contrast.h"
 #include "support/home_fixture.h"
+#include "support/message_boxes.h"
+#include "support/temp_folder.h"
 
 namespace lapscope {
 namespace {
@@ -340,6 +342,24 @@ TEST_F(HomeTest, AboutButtonShowsTheAboutBoxAndRedraws)
 
     EXPECT_EQ(version_shown, version_text(program_version()));
     EXPECT_EQ(calls, (std::vector<std::string>{"timing", "graphs"}));
+}
+
+// The help document lies in the simulator's folder beside the program folder. The test
+// platform opens no documents, so a document that is there has no program to show it.
+TEST_F(HomeTest, HelpButtonSaysWhenTheHelpDocumentCannotBeShown)
+{
+    const std::string document = (program_folder.path().parent_path() / "Options" / "Quillet_2002_Telemetry.doc").string();
+    ASSERT_FALSE(std::filesystem::exists(document));
+    EXPECT_EQ(message_boxes_during([&] { child<QToolButton>("BTN_Help").click(); }),
+              std::vector<std::string>{"The help document was not found:\r\n" + document});
+
+    TempFolder simulator;
+    const std::filesystem::path inner = simulator.path() / "lapscope";
+    const std::filesystem::path shipped = simulator.write("Options/Quillet_2002_Telemetry.doc", "help");
+    Home beside_its_help{HomeServices{store, translator, log, settings, inner, title}};
+    EXPECT_EQ(message_boxes_during([&] { beside_its_help.findChild<QToolButton*>("BTN_Help")->click(); }),
+              std::vector<std::string>{"No program could be started to show the help document\r\n" +
+                                       shipped.string()});
 }
 
 TEST_F(HomeTest, ProgressLabelShowsAndHidesWithTheBox)

@@ -6,12 +6,14 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include "lapscope/analysis/twip_geometry.h"
 #include "support/temp_folder.h"
 #include "support/xvfb_server.h"
+#include "tools/telemetry_writer/demo_outing.h"
 
 namespace lapscope {
 namespace {
@@ -92,7 +94,11 @@ TEST(Smoke, HandOverToTheRunningCopyAndExit)
         GTEST_SKIP() << "Xvfb is not available";
     const ProgramRun run(*x_server.display());
 
-    // The first copy starts with a quoted file, which it names in the debug log.
+    // The first copy starts with a quoted file, which it names in the debug log. Both files
+    // load without a box: one that stood open would hold the first copy.
+    const std::string outing = make_demo_outing({});
+    for (const char* name : {"first outing.spt", "handed over.spt"})
+        std::ofstream(run.file(name), std::ios::binary) << outing;
     QProcess first;
     run.start(first, quoted(run.file("first outing.spt")));
     ASSERT_TRUE(first.waitForStarted(wait_ms));

@@ -3,11 +3,13 @@
 
 #include <QApplication>
 #include <fstream>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <random>
 
 #include "lapscope/analysis/home.h"
 #include "lapscope/analysis/program.h"
+#include "support/message_boxes.h"
 #include "support/temp_folder.h"
 
 namespace lapscope {
@@ -59,13 +61,19 @@ private:
     TempFolder folder_;
 };
 
-void expect_start_up(const fs::path& program_folder)
+// Starts the program in `program_folder` and returns the boxes it showed.
+std::vector<std::string> expect_start_up(const fs::path& program_folder)
 {
     Program program(program_folder, "");
-    ASSERT_TRUE(program.start());
+    bool started = false;
+    const std::vector<std::string> boxes = message_boxes_during([&] { started = program.start(); });
+    EXPECT_TRUE(started);
+    if (!started)
+        return boxes;
     QApplication::processEvents();
     EXPECT_TRUE(program.home().isVisible());
     QApplication::setApplicationDisplayName(QString());
+    return boxes;
 }
 
 TEST(StartUp, AFolderInPlaceOfAnyShippedFile)
@@ -94,6 +102,28 @@ TEST(StartUp, RandomBytesAsAnyShippedTextFile)
         });
         expect_start_up(installation.folder().path());
     }
+}
+
+// The previous run's log is gone as soon as the program has started, before anything is logged.
+TEST(StartUp, TheDebugLogStartsAfresh)
+{
+    const DamagedInstallation installation("debug.log", [](const fs::path& path) {
+        std::ofstream(path, std::ios::binary) << "previous run\r\n";
+    });
+    EXPECT_TRUE(expect_start_up(installation.folder().path()).empty());
+    EXPECT_EQ(installation.folder().read("debug.log").find("previous run"), std::string::npos);
+}
+
+// As in a program folder its user cannot write: the start says which file, and where.
+TEST(StartUp, ADebugLogThatCannotBeWrittenIsNamedInABox)
+{
+    const DamagedInstallation installation("debug.log", [](const fs::path& path) { fs::create_directory(path); });
+    const std::vector<std::string> boxes = expect_start_up(installation.folder().path());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].starts_with("The debug log cannot be written:\r\n" +
+                                     (installation.folder().path() / "debug.log").string() + "\r\n"))
+        << boxes[0];
+    EXPECT_THAT(boxes[0], testing::HasSubstr("LAPSCOPE_HOME"));
 }
 
 } // namespace

@@ -36,6 +36,20 @@ TEST(DebugLog, RunWithoutMessagesLeavesThePreviousLog)
     EXPECT_EQ(folder.read("debug.log"), "previous run\r\n");
 }
 
+TEST(DebugLog, AFreshStartEmptiesThePreviousLogBeforeAnyMessage)
+{
+    TempFolder folder;
+    folder.write("debug.log", "previous run\r\n");
+    DebugLog log(folder.path());
+    EXPECT_TRUE(log.start_afresh());
+    EXPECT_EQ(folder.read("debug.log"), "");
+    log.debug_log("after the start");
+    EXPECT_TRUE(folder.read("debug.log").ends_with(": after the start\r\n"));
+
+    DebugLog in_place_of_a_folder(folder.write("file", "x"));
+    EXPECT_FALSE(in_place_of_a_folder.start_afresh());
+}
+
 TEST(DebugLog, BreakWritesASeparatorOnlyInCapitals)
 {
     TempFolder folder;

@@ -374,6 +374,10 @@ TEST(LapFile, ALapThatCannotBeSavedIsReportedAndKeepsTheOldFile)
     EXPECT_FALSE(save_lap_file(saved.data.context, nowhere, saved.lap, lap_file::all_detail));
     EXPECT_TRUE(saved.data.window.message_texts().back().starts_with("The lap file cannot be written:\r\n" + nowhere.string()));
     EXPECT_FALSE(std::filesystem::exists(nowhere.parent_path()));
+    // One in the current folder is named with the folder.
+    EXPECT_FALSE(save_lap_file(saved.data.context, "missing/lap.lap", saved.lap, lap_file::all_detail));
+    EXPECT_TRUE(saved.data.window.message_texts().back().starts_with(
+        "The lap file cannot be written:\r\n" + (std::filesystem::current_path() / "missing" / "lap.lap").string()));
     // Nothing but the lap file is left in its folder.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path.parent_path()), {}), 1);
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "lapscope/data/telemetry_channels.h"
 #include "lapscope/data/telemetry_reader.h"
 #include "support/telemetry_test_outing.h"
+#include "tools/telemetry_writer/demo_outing.h"
 
 namespace lapscope {
 namespace {
@@ -179,7 +181,7 @@ TEST_F(TelemetryReaderTest, DataEndsAtTheFirstRowWhoseEndTestSumsToZero)
     EXPECT_EQ(store.at(3, 1), 0.0f);
 }
 
-TEST_F(TelemetryReaderTest, SkipsVersionsBelowPointZeroFourAndReadsPointZeroFive)
+TEST_F(TelemetryReaderTest, RefusesVersionsBelowPointZeroFourAndReadsPointZeroFive)
 {
     TelemetryHeader old_header = small_outing_header();
     old_header.version = 0.04f;  // widens to 0.0399999991
@@ -189,8 +191,9 @@ TEST_F(TelemetryReaderTest, SkipsVersionsBelowPointZeroFourAndReadsPointZeroFive
     load(old_path);
     EXPECT_EQ(store.block_count, 0);
     EXPECT_EQ(store.current_track, "(no data loaded)");
-    EXPECT_EQ(store.last_telemetry_file_size, static_cast<int64_t>(fs::file_size(old_path)));
-    EXPECT_TRUE(window.messages.empty());
+    EXPECT_EQ(store.last_telemetry_file_size, 0);  // so a second try says so again
+    EXPECT_THAT(window.message_texts(), ElementsAre("The file is not a telemetry file, or one older than version "
+                                                    "0.04. It was not loaded.\r\n" + old_path.string()));
 
     load(test.save(outing(2)));  // a length of its own
     EXPECT_EQ(store.block_type[1], block_outing);
@@ -401,7 +404,7 @@ TEST_F(TelemetryReaderTest, NoScratchFolderIsLeftWhileARefusalIsShown)
     EXPECT_THAT(scratch_gone, ElementsAre(true));
 }
 
-TEST_F(TelemetryReaderTest, ATruncatedFileEndsItsDataWhereItEnds)
+TEST_F(TelemetryReaderTest, ATruncatedFileEndsItsDataWhereItEndsAndSaysSo)
 {
     const std::string whole = outing(10).bytes();
     const size_t row_bytes = 1 + 4 * channels.size();
@@ -409,6 +412,65 @@ TEST_F(TelemetryReaderTest, ATruncatedFileEndsItsDataWhereItEnds)
     load(test.simulator_folder / "cut.spt");
     ASSERT_EQ(store.block_type[1], block_outing);
     EXPECT_EQ(store.at(1, 1), 9.0f);
+    EXPECT_THAT(window.message_texts(), ElementsAre(HasSubstr("cut short after 0 laps")));
+}
+
+// The demo outing cut in the middle: the laps it holds whole are loaded, as in the whole
+// file, and one box says where it was cut.
+TEST_F(TelemetryReaderTest, TheDemoOutingCutShortKeepsItsWholeLaps)
+{
+    const std::string whole = make_demo_outing({});
+    // Each lap's number, start and end.
+    const auto laps_of = [](TelemetryStore& loaded) {
+        std::vector<std::array<float, 3>> laps;
+        for (int b = 1; b <= loaded.block_count; ++b)
+            if (loaded.block_type[static_cast<std::size_t>(b)] == block_lap)
+                laps.push_back({loaded.at(b, 0), loaded.at(b, 1), loaded.at(b, 2)});
+        return laps;
+    };
+    TelemetryTestContext whole_test;
+    load_telemetry_file(whole_test.context, whole_test.root.write("sim/whole.spt", whole));
+    ASSERT_TRUE(whole_test.window.messages.empty());
+
+    const fs::path cut = test.root.write("sim/cut.spt", whole.substr(0, whole.size() / 2 + 3));
+    load(cut);
+    const auto kept = laps_of(store);
+    ASSERT_FALSE(kept.empty());
+    const auto all = laps_of(whole_test.store);
+    ASSERT_GT(all.size(), kept.size());
+    EXPECT_TRUE(std::equal(kept.begin(), kept.end(), all.begin()));
+    const std::string text = "The telemetry file was cut short after " + std::to_string(kept.size()) +
+                             " laps. The laps before its end were loaded.";
+    EXPECT_THAT(window.message_texts(), ElementsAre(text + "\r\n" + cut.string()));
+    EXPECT_THAT(test.root.read("sim/lapscope/debug.log"), HasSubstr(cut.string() + ": " + text));
+}
+
+// What cannot be loaded at all is named with the reason, logged, and changes nothing: a good
+// file loads after it as ever.
+TEST_F(TelemetryReaderTest, AFileThatCannotBeLoadedIsNamedWithItsReason)
+{
+    fs::create_directories(test.simulator_folder / "folder.spt");
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"missing.spt", "The telemetry file was not found. Nothing was loaded."},
+        {"folder.spt", "The telemetry file is a folder, not a file. Nothing was loaded."},
+        {"empty.spt", "The telemetry file is empty. Nothing was loaded."},
+        {"notes.spt", "The file is damaged or not a telemetry file. It was not loaded."},
+    };
+    test.root.write("sim/empty.spt", "");
+    test.root.write("sim/notes.spt", "Shopping list: tyres, fuel, a new helmet.\n");
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        window.messages.clear();
+        const fs::path path = test.simulator_folder / name;
+        load(path);
+        EXPECT_THAT(window.message_texts(), ElementsAre(text + "\r\n" + path.string()));
+        EXPECT_THAT(test.root.read("sim/lapscope/debug.log"), HasSubstr("telemetry file " + path.string() + ": " + text));
+        EXPECT_EQ(store.block_count, 0);
+        EXPECT_FALSE(store.busy);
+    }
+    window.messages.clear();
+    load(test.save(outing(2)));
+    EXPECT_EQ(store.block_type[1], block_outing);
     EXPECT_TRUE(window.messages.empty());
 }
 
