@@ -110,34 +110,75 @@ void draw_grid_lines(Canvas& panel, const ValueRange& range, const AxisGrid& gx,
     }
 }
 
-// Labels at every grid line but the first, centred on it, standing on the bottom of the range.
-void draw_x_labels(Canvas& panel, const ValueRange& range, const AxisGrid& gx, double right, double up)
+// Where a text of `extent` starting at `start` and running in direction `dir` (+1 or -1) lies
+// within from .. to: moved inwards as far as it would stick out.
+double kept_inside(double start, double extent, double from, double to, double dir)
+{
+    if ((start - from) * dir < 0)
+        start = from;
+    if ((start + dir * extent - to) * dir > 0)
+        start = to - dir * extent;
+    return start;
+}
+
+// A printed label's box in value units.
+struct LabelBox {
+    double left, right, bottom, top;  // in either order on each axis
+    bool overlaps(const LabelBox& other) const
+    {
+        const auto apart = [](double a1, double a2, double b1, double b2) {
+            return std::max(a1, a2) <= std::min(b1, b2) || std::max(b1, b2) <= std::min(a1, a2);
+        };
+        return !apart(left, right, other.left, other.right) && !apart(bottom, top, other.bottom, other.top);
+    }
+};
+
+// Labels at every grid line but the first, centred on it, standing on the bottom of the range;
+// one at an end of the panel is moved inside it, and one that would cover a y label is left out.
+void draw_x_labels(Canvas& panel, const ValueRange& range, const PanelWindow& window, const AxisGrid& gx,
+                   const std::vector<LabelBox>& y_labels)
 {
     if (!usable(gx))
         return;
+    const double right = window.right > window.left ? 1 : -1;
+    const double up = window.top > window.bottom ? 1 : -1;
     for (double k = gx.first + 1; k <= gx.last; ++k) {
         const std::string text = trim(fixed_point_text(gx.at(k), gx.decimals));
-        panel.set_current_position(gx.at(k) - right * panel.text_width(text) / 2,
-                                   range.ymin + up * panel.text_height(text));
+        const double width = panel.text_width(text);
+        const double left = kept_inside(gx.at(k) - right * width / 2, width, window.left, window.right, right);
+        const double top = range.ymin + up * panel.text_height(text);
+        const LabelBox box{left, left + right * width, range.ymin, top};
+        if (std::ranges::any_of(y_labels, [&](const LabelBox& y_label) { return box.overlaps(y_label); }))
+            continue;
+        panel.set_current_position(left, top);
         panel.print(text);
     }
 }
 
 // Labels from the second grid line on, at an interval of 1, 2, 4, 8 or 16 steps so that they
-// do not overlap in a low panel; each at the left edge of the range, centred on its line.
-void draw_y_labels(Canvas& panel, const ValueRange& range, const AxisGrid& gy, double up)
+// do not overlap in a low panel; each at the left edge of the range, centred on its line, or
+// moved inside the panel where that would cut it at the top or bottom. Returns their boxes.
+std::vector<LabelBox> draw_y_labels(Canvas& panel, const ValueRange& range, const PanelWindow& window,
+                                    const AxisGrid& gy)
 {
+    std::vector<LabelBox> boxes;
     if (!usable(gy))
-        return;
+        return boxes;
+    const double right = window.right > window.left ? 1 : -1;
+    const double up = window.top > window.bottom ? 1 : -1;
     double interval = 1;
     for (int i = 0; i < label_interval_doublings; ++i)
         if (interval * gy.step < label_spacing_heights * panel.text_height("1234"))
             interval *= 2;
     for (double k = gy.first + 1; k <= gy.last; k += interval) {
         const std::string text = "  " + trim(fixed_point_text(gy.at(k), gy.decimals));
-        panel.set_current_position(range.xmin, gy.at(k) + up * panel.text_height(text) / 2);
+        const double height = panel.text_height(text);
+        const double bottom = kept_inside(gy.at(k) - up * height / 2, height, window.bottom, window.top, up);
+        boxes.push_back({range.xmin, range.xmin + right * panel.text_width(text), bottom, bottom + up * height});
+        panel.set_current_position(range.xmin, bottom + up * height);
         panel.print(text);
     }
+    return boxes;
 }
 
 bool draws_grid(const GraphTable& table, int g)
@@ -162,33 +203,39 @@ void draw_grid_part(Canvas& panel, const GraphTable& table, int g, const ZoomWin
         draw_grid_lines(panel, range, gx, gy, 10, minor_grid_colour);
     draw_grid_lines(panel, range, gx, gy, 1, major_grid_colour);
 
-    // Value directions of the panel's right and top edges: a reversed range mirrors its axis.
-    const double right = window.right > window.left ? 1 : -1;
-    const double up = window.top > window.bottom ? 1 : -1;
-    draw_x_labels(panel, range, gx, right, up);
-    draw_y_labels(panel, range, gy, up);
+    draw_x_labels(panel, range, window, gx, draw_y_labels(panel, range, window, gy));
 
     panel.line(range.xmin, 0, range.xmax, 0, frame_colour);
     panel.line(0, range.ymin, 0, range.ymax, frame_colour);
 }
 
-// The title lines and the shading note, right-aligned at the top of the panel, in twips.
-void draw_titles(Canvas& panel, const GraphTable& table, int g, const PanelWindow& window)
+// The title lines and the shading note.
+std::vector<std::string> title_lines(const GraphTable& table, int g)
 {
     std::vector<std::string> lines{table.graph_title[g]};
     if (!table.graph_title_right[g].empty())
         lines.push_back(table.graph_title_right[g]);
     if (const auto shading = shading_option(table.graph_options[g]))
         lines.push_back("(shaded according to " + shading->channel + ")");
+    return lines;
+}
 
-    const double font_points = panel.font_size();
-    panel.set_scale_mode(ScaleMode::twips);
+void set_title_font(Canvas& panel)
+{
     panel.set_font_name("Arial");
     panel.set_font_size(title_font_points);
     panel.set_font_bold(true);
+}
+
+// The title lines, right-aligned at the top of the panel, in twips.
+void draw_titles(Canvas& panel, const GraphTable& table, int g, const PanelWindow& window)
+{
+    const double font_points = panel.font_size();
+    panel.set_scale_mode(ScaleMode::twips);
+    set_title_font(panel);
     panel.set_fore_colour(frame_colour);
     double top = title_top_twips;
-    for (const std::string& line : lines) {
+    for (const std::string& line : title_lines(table, g)) {
         if (!line.empty()) {
             panel.set_current_position(panel.scale_width() - title_right_gap_twips - panel.text_width(line), top);
             panel.print(line);
@@ -216,6 +263,19 @@ AxisGrid axis_grid(double min, double max)
     grid.last = std::floor(std::max(min, max) / grid.step);
     grid.decimals = std::max(0, 1 - grid.exponent);
     return grid;
+}
+
+double titles_bottom(Canvas& panel, const GraphTable& table, int g)
+{
+    const double font_points = panel.font_size();
+    const bool bold = panel.font_bold();
+    set_title_font(panel);
+    double bottom = title_top_twips;
+    for (const std::string& line : title_lines(table, g))
+        bottom += panel.text_height(line);
+    panel.set_font_size(font_points);
+    panel.set_font_bold(bold);
+    return bottom;
 }
 
 void draw_graph_frame(Canvas& panel, const GraphTable& table, int g, const ZoomWindow& zoom, double display_in_mph)

@@ -18,6 +18,8 @@ namespace {
 
 // Text starts two widths of "00000" (W5) in from the left edge.
 constexpr double text_indent_w5 = 2;
+// Room kept between the longest line and the panel's right edge, in twips.
+constexpr double right_gap_twips = 60;
 
 int colour_component(std::string_view word)
 {
@@ -36,21 +38,47 @@ Colour notes_line_colour(std::string_view line)
     return rgb(component(1), component(2), component(3));
 }
 
+namespace {
+
+bool prints_text(const std::string& line)
+{
+    return !line.starts_with("--") && !line.starts_with("#col");
+}
+
+// The largest font up to `points` in which every printed line, indented, fits the panel's width.
+double fitting_font_size(Canvas& canvas, const std::vector<std::string>& lines, double points, double smallest)
+{
+    canvas.set_font_size(points);
+    double widest = 0;
+    for (const std::string& line : lines)
+        if (prints_text(line))
+            widest = std::max(widest, canvas.text_width(line));
+    const double needed = text_indent_w5 * canvas.text_width("00000") + widest + right_gap_twips;
+    if (needed <= canvas.scale_width())
+        return points;
+    return std::max(smallest, points * canvas.scale_width() / needed);
+}
+
+} // namespace
+
 void draw_notes_panel(GraphPanel& panel, const std::string& file)
 {
     NotesFile notes(panel.program_folder, file, panel.log);
+    std::vector<std::string> lines;
+    for (std::string line; notes.next(line);)
+        lines.push_back(std::move(line));
+
     Canvas& canvas = panel.canvas;
     const KeptPanelState kept(canvas);
     canvas.set_scale_mode(ScaleMode::twips);
-    canvas.set_font_size(panel.font_sizes.large);
     canvas.set_font_bold(true);
     canvas.set_font_italic(true);
+    canvas.set_font_size(fitting_font_size(canvas, lines, panel.font_sizes.large, panel.font_sizes.small));
     const double w5 = canvas.text_width("00000");
     const double h = canvas.text_height("0");
 
     int slot = 0;
-    std::string line;
-    while (notes.next(line)) {
+    for (const std::string& line : lines) {
         if (!line.starts_with('#'))
             ++slot;
         const double top = (slot - 1) * h + 0.5 * h;

@@ -24,9 +24,25 @@ constexpr double rule_end_twips = 30000;
 constexpr double label_indent_w5 = 0.3;
 constexpr double first_column_w5 = 3;
 constexpr double column_spacing_w5 = 1.2;
-constexpr double heading_top_h = 0.5;
 constexpr double row_spacing_h = 2;
-constexpr double rule_above_h = 0.3;  // the row's rules lie this far above its top, and 2 H lower
+constexpr double heading_top_steps = 0.25;  // the headings' top, in row steps below the titles
+constexpr double rule_above_steps = 0.3;    // the row's rules lie this far above its top, and a step lower
+
+// Where the table goes: below the titles, its rows a row step apart, two text lines or less,
+// so that the last row's text ends inside the panel.
+struct SummaryPlace {
+    double top;
+    double row_step;
+};
+
+SummaryPlace summary_place(GraphPanel& panel, std::size_t rows, double h)
+{
+    const double top = titles_bottom(panel.canvas, panel.table, panel.g);
+    double row_step = row_spacing_h * h;
+    if (rows > 0)
+        row_step = std::clamp((panel.canvas.scale_height() - top - h) / double(rows), h, row_step);
+    return {top, row_step};
+}
 
 // The channel an expression reads: the name inside its brackets, or the whole of it.
 std::string_view channel_of(std::string_view expression)
@@ -38,16 +54,17 @@ std::string_view channel_of(std::string_view expression)
     return expression.substr(open + 1, close - open - 1);
 }
 
-void draw_row_labels(Canvas& canvas, const std::vector<SummaryRow>& rows, double w5, double h, double font_size)
+void draw_row_labels(Canvas& canvas, const std::vector<SummaryRow>& rows, const SummaryPlace& place, double w5,
+                     double font_size)
 {
     canvas.set_font_size(font_size);
     canvas.set_font_bold(true);
     canvas.set_fore_colour(label_colour);
     for (std::size_t i = 1; i <= rows.size(); ++i) {
-        const double top = row_spacing_h * h * double(i);
+        const double top = place.top + place.row_step * double(i);
         canvas.set_current_position(label_indent_w5 * w5, top);
         canvas.print(rows[i - 1].label);
-        for (double rule : {top - row_spacing_h * h * rule_above_h, top + row_spacing_h * h * (1 - rule_above_h)})
+        for (double rule : {top - place.row_step * rule_above_steps, top + place.row_step * (1 - rule_above_steps)})
             canvas.line(0, rule, rule_end_twips, rule, rule_colour);
     }
 }
@@ -82,6 +99,8 @@ std::vector<SummaryRow> summary_rows(std::string_view y_channel)
 
 std::string summary_heading(const TelemetryStore& store, int block)
 {
+    if (block == store.reference_lap)
+        return "Ref";
     const int parent = store.block_parent[block];
     int outing_number = 0;
     for (int n = 1; n <= std::min(parent, store.block_count); ++n)
@@ -110,8 +129,9 @@ void draw_summary(GraphPanel& panel, int block)
     const double w5 = canvas.text_width("00000");
     const double h = canvas.text_height("0");
 
+    const SummaryPlace place = summary_place(panel, rows.size(), h);
     if (panel.scratch.items_drawn == 0)
-        draw_row_labels(canvas, rows, w5, h, panel.font_sizes.small);
+        draw_row_labels(canvas, rows, place, w5, panel.font_sizes.small);
 
     canvas.set_font_bold(true);
     canvas.set_fore_colour(drawn_colour(panel.store, block));
@@ -124,9 +144,10 @@ void draw_summary(GraphPanel& panel, int block)
         if (column_x < 0) {
             ++panel.scratch.items_drawn;
             column_x = first_column_w5 * w5 + (panel.scratch.items_drawn - 1) * column_spacing_w5 * w5;
-            print_at(canvas, column_x, heading_top_h * h, summary_heading(panel.store, block), panel.font_sizes.small);
+            print_at(canvas, column_x, place.top + heading_top_steps * place.row_step, summary_heading(panel.store, block),
+                     panel.font_sizes.small);
         }
-        print_at(canvas, column_x, row_spacing_h * h * double(i),
+        print_at(canvas, column_x, place.top + place.row_step * double(i),
                  summary_value_text(row.expression, values[1], panel.display_in_mph), panel.font_sizes.large);
     }
 }

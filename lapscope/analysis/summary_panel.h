@@ -22,7 +22,8 @@ inline constexpr int max_summary_rows = 20;
 std::vector<SummaryRow> summary_rows(std::string_view y_channel);
 
 // A value column's heading: "o" + the number of the block's outing (counting outings from the
-// first block) + "/L" + the block's position among its outing's blocks, as in "o2/L5".
+// first block) + "/L" + the block's position among its outing's blocks, as in "o2/L5"; the
+// reference lap's is "Ref", since it would repeat a lap's heading.
 std::string summary_heading(const TelemetryStore& store, int block);
 
 // A cell's text: two decimals, one above a magnitude of 100, none above 1000. Speeds

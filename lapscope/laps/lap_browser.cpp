@@ -39,6 +39,7 @@ constexpr int list_height = 5715;
 constexpr int scroll_left = 7800;  // inside the list
 constexpr int scroll_width = 225;
 constexpr int combo_height = 315;
+constexpr int command5_left = 7980;  // 165 twips after the last combo's place
 constexpr std::array<int, lap_column_count> column_x{0, 400, 1300, 2800, 4600, 6050};
 constexpr int number_right = 300;  // row numbers end 100 twips left of column 1
 constexpr int click_reach = 1000;  // a click further from every row selects nothing
@@ -159,7 +160,7 @@ void LapBrowser::create_controls()
     label1_->setFont(bold_italic_arial());
     label1_->installEventFilter(this);
 
-    command5_ = make_button(this, "Command5", dialog_rect(7980, 540, 255, 255));
+    command5_ = make_button(this, "Command5", dialog_rect(command5_left, 540, 255, 255));
     command5_->setText("C");
     command5_->setStyleSheet(clear_button_style);
     left_out_label_ = new QLabel(this);
@@ -265,6 +266,36 @@ void LapBrowser::fill_filter_combos()
         combo->setCurrentIndex(0);
     }
     filling_filters_ = false;
+    place_filter_combos();
+}
+
+void LapBrowser::place_filter_combos()
+{
+    // The shown combos are as wide as their longest entries, in their order and with their gaps,
+    // the "C" button after them; a row that would pass the list's right edge is narrowed to it.
+    constexpr std::size_t first = 2;
+    const auto pixels = [](int twips) { return twips / twips_per_pixel; };
+    const auto gap_before = [&](std::size_t k) {
+        const ComboPlace& before = combo_places[k - 1];
+        return k == first ? 0 : pixels(combo_places[k].left - before.left - before.width);
+    };
+    const int c_gap = pixels(command5_left - combo_places.back().left - combo_places.back().width);
+    int room = pixels(list_left + list_width - combo_places[first].left) - c_gap - command5_->width();
+    int wanted = 0;
+    for (std::size_t k = first; k < lap_column_count; ++k) {
+        filter_combo_[k]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        wanted += filter_combo_[k]->sizeHint().width();
+        room -= gap_before(k);
+    }
+    const double scale = std::min(1.0, double(room) / std::max(wanted, 1));
+    int x = pixels(combo_places[first].left);
+    for (std::size_t k = first; k < lap_column_count; ++k) {
+        QComboBox* combo = filter_combo_[k];
+        x += gap_before(k);
+        combo->setGeometry(x, combo->y(), static_cast<int>(combo->sizeHint().width() * scale), combo->height());
+        x += combo->width();
+    }
+    command5_->move(x + c_gap, command5_->y());
 }
 
 void LapBrowser::select_circuit_filter(const std::string& text)

@@ -59,6 +59,7 @@ private:
     void connect_controls();
 
     void fill_filter_combos();
+    void place_filter_combos();
     void select_circuit_filter(const std::string& text);
     void draw_lap_list();
     bool row_passes_filters(const LapRow& row) const;

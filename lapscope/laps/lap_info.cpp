@@ -191,7 +191,9 @@ void LapInfo::build_window()
         icon->setText(QString::fromLatin1(driving_aids[i].code.data(), 3).toUpper());
         icon->setFont(code_font);
         icon->setAlignment(Qt::AlignCenter);
-        icon->setStyleSheet(text_style(figure_colour) + QString(" border: 1px solid %1;").arg(colour_name(aid_icon_edge)));
+        // Scoped to the icon itself: a bare rule would also colour the icon's tool tip.
+        icon->setStyleSheet(QString("#%1 { %2 border: 1px solid %3; }")
+                                .arg(icon->objectName(), text_style(figure_colour), colour_name(aid_icon_edge)));
         icon->hide();
         aid_icons_[i] = icon;
     }

@@ -127,8 +127,41 @@ TEST_F(GraphFrameTest, XLabelsStandOnTheBottomOfTheRangeCentredOnTheirLines)
         return QRect(at.x() - 12, at.y() - 14, 25, 12);  // above the frame's bottom edge
     };
     EXPECT_GT(graph.text_pixels(label_area(100)), 10);
-    EXPECT_GT(graph.text_pixels(label_area(300).adjusted(0, 0, -13, 0)), 5);
     EXPECT_EQ(graph.text_pixels(label_area(150)), 0);
+    // The label of the range's end would be cut in half by the panel's edge: it ends there.
+    EXPECT_GT(graph.text_pixels(label_area(300).translated(-10, 0)), 10);
+}
+
+// Sizes of real panels on small screens: a low histogram whose top label lies on the top edge,
+// track maps whose end labels lie on their edges.
+TEST(GraphFrameLabels, StayInsideThePanel)
+{
+    const struct {
+        int width, height;
+        const char* x, *y;
+        double x_min, x_max, y_min, y_max;
+        bool equal_axes;
+    } panels[] = {
+        {563, 190, "HISTOGRAM", "velocity", 0, 200, 0, 15, false},
+        {574, 190, "x", "z", -1800, 1800, -1800, 1800, true},
+        {713, 490, "x", "z", -560, 1000, -220, 960, true},
+        {356, 300, "x", "z", -560, 1000, -220, 960, true},
+    };
+    for (const auto& p : panels) {
+        SCOPED_TRACE(std::to_string(p.width) + "x" + std::to_string(p.height) + " " + p.x);
+        GraphTestPanel graph(p.width, p.height);
+        graph.set_graph(p.x, p.y, p.x_min, p.x_max, p.y_min, p.y_max);
+        graph.table.graph_equal_axes[0] = p.equal_axes;
+        graph.draw_frame();
+        // Within two pixels of the edges, where the frame's box lies, nothing bright but a zero
+        // axis crossing: no label reaches there.
+        const QRect inside = graph.canvas.image().rect().adjusted(1, 1, -1, -1);
+        for (const QRect& strip : {QRect(inside.left(), inside.top(), inside.width(), 2),
+                                   QRect(inside.left(), inside.bottom() - 1, inside.width(), 2),
+                                   QRect(inside.left(), inside.top(), 2, inside.height()),
+                                   QRect(inside.right() - 1, inside.top(), 2, inside.height())})
+            EXPECT_LE(graph.text_pixels(strip), 2) << strip.x() << "," << strip.y();
+    }
 }
 
 TEST_F(GraphFrameTest, FrameBoxAndZeroAxesUseTheFrameColour)

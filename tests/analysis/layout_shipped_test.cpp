@@ -111,6 +111,19 @@ TEST_F(ShippedLayouts, DrawOnlyChannelsTheDemoOutingHas)
     }
 }
 
+// The off-track check marks a lap's path on graph 0 in that graph's coordinates: where a
+// layout shows a track map, the marks must land on it.
+TEST_F(ShippedLayouts, ALayoutWithATrackMapListsItFirst)
+{
+    for (const auto& file : shipped_layout_files()) {
+        const LayoutFile layout = parse_layout_text(read_whole_file(file).value_or(""));
+        const auto is_map = [](const LayoutGraph& graph) { return graph.x_channel == "x" && graph.y_channel == "z"; };
+        if (std::ranges::any_of(layout.graphs, is_map)) {
+            EXPECT_TRUE(is_map(layout.graphs.front())) << file;
+        }
+    }
+}
+
 // A value range a layout gives for one channel: an axis, a histogram's bands or a shading.
 struct ChannelRange {
     std::string channel;

@@ -288,13 +288,15 @@ TEST(SummaryHeadings, OutingNumberAndPositionInTheOuting)
     EXPECT_EQ(summary_heading(store, lap_a), "o1/L1");
     EXPECT_EQ(summary_heading(store, lap_b), "o1/L2");
     EXPECT_EQ(summary_heading(store, lap_c), "o2/L1");
+    store.reference_lap = lap_a;
+    EXPECT_EQ(summary_heading(store, lap_a), "Ref");  // not a second "o1/L1"
 }
 
 class SummaryTest : public testing::Test {
 protected:
     GraphTestPanel graph{500, 250};
     EightySecondLap outing{graph.store};
-    double w5 = 0, h = 0;  // in pixels
+    double w5 = 0, h = 0, top = 0;  // in pixels
 
     SummaryTest()
     {
@@ -307,6 +309,8 @@ protected:
         probe.set_font_size(FontSizes{}.large);
         w5 = probe.text_width("00000");
         h = probe.text_height("0");
+        probe.set_scale_mode(ScaleMode::twips);
+        top = titles_bottom(probe, graph.table, 0) / twips_per_pixel;
     }
     void draw(int block)
     {
@@ -317,7 +321,7 @@ protected:
     QRect cell(int column, int row) const
     {
         const double x = 3 * w5 + (column - 1) * 1.2 * w5;
-        const double y = row == 0 ? 0.5 * h : 2 * h * row;
+        const double y = top + (row == 0 ? 0.5 * h : 2 * h * row);
         return QRect(int(x), int(y), int(1.2 * w5), int(h));
     }
 };
@@ -328,9 +332,10 @@ TEST_F(SummaryTest, FirstLapDrawsTheLabelsAndItsColumnTheSecondTheNextColumn)
     draw(outing.lap);
     EXPECT_EQ(graph.scratch.items_drawn, 1);
     const QImage& image = graph.canvas.image();
-    EXPECT_GT(pixels_of(image, QRect(0, int(2 * h), int(3 * w5), int(h)), label_colour), 5);      // "Highest"
-    EXPECT_GT(pixels_of(image, QRect(0, int(6 * h), int(3 * w5), int(h)), label_colour), 5);      // "Missing"
-    EXPECT_GT(pixels_of(image, QRect(0, int(2 * h * 0.7) - 1, image.width(), 3), rule_colour), image.width() / 2);
+    EXPECT_GT(pixels_of(image, QRect(0, int(top + 2 * h), int(3 * w5), int(h)), label_colour), 5);  // "Highest"
+    EXPECT_GT(pixels_of(image, QRect(0, int(top + 6 * h), int(3 * w5), int(h)), label_colour), 5);  // "Missing"
+    EXPECT_GT(pixels_of(image, QRect(0, int(top + 2 * h * 0.7) - 1, image.width(), 3), rule_colour),
+              image.width() / 2);
     EXPECT_GT(pixels_of(image, cell(1, 0), red), 5);  // heading
     EXPECT_GT(pixels_of(image, cell(1, 1), red), 5);  // 8000
     EXPECT_GT(pixels_of(image, cell(1, 2), red), 5);  // avg gear
@@ -352,6 +357,41 @@ TEST_F(SummaryTest, BlockWithoutAnyValueAddsNoColumn)
     draw(empty);
     EXPECT_EQ(graph.scratch.items_drawn, 1);
     EXPECT_EQ(pixels_of(graph.canvas.image(), graph.canvas.image().rect(), green), 0);
+}
+
+// The Lap summary as a 1366 x 768 screen shows it: four rows, a title, and laps enough for
+// their headings to reach under it.
+TEST(SummaryInALowPanel, EveryRowShowsWholeAndTheTitleStaysClearOfTheHeadings)
+{
+    const auto draw = [](int height) {
+        GraphTestPanel graph{356, height};
+        EightySecondLap outing{graph.store};
+        graph.set_graph("SUMMARY", "max[rpm]=Top speed,min[rpm]=Lowest speed,avg[gear]=Throttle,max[rpm]=Highest rpm",
+                        0, 1, 0, 1);
+        graph.table.graph_title[0] = "Lap summary";
+        graph.draw_frame();
+        for (int block : {outing.lap, outing.add_shown_lap(graph.store, 10, 20, red),
+                          outing.add_shown_lap(graph.store, 20, 30, red), outing.add_shown_lap(graph.store, 30, 40, red)}) {
+            GraphPanel panel = graph.panel();
+            draw_summary(panel, block);
+        }
+        return graph.canvas.image();
+    };
+    const QImage low = draw(180);
+    const QImage tall = draw(400);
+    EXPECT_EQ(pixels_of(low, low.rect(), label_colour), pixels_of(tall, tall.rect(), label_colour));
+    EXPECT_EQ(pixels_of(low, low.rect(), red), pixels_of(tall, tall.rect(), red));
+
+    // Rows holding title text (inside the frame's box) and rows holding heading text.
+    int title_bottom = -1, heading_top = low.height();
+    for (int row = 2; row < low.height() / 3; ++row) {
+        if (pixels_of(low, QRect(2, row, low.width() - 4, 1), frame_colour) > 0)
+            title_bottom = row;
+        if (pixels_of(low, QRect(2, row, low.width() - 4, 1), red) > 0)
+            heading_top = std::min(heading_top, row);
+    }
+    EXPECT_GT(title_bottom, 2);
+    EXPECT_LT(title_bottom, heading_top);
 }
 
 // ---- notes -----------------------------------------------------------------------------------
@@ -443,6 +483,21 @@ TEST_F(NotesTest, UnusableFilesPrintNothingAndAreLogged)
     EXPECT_NE(log_text().find("missing.txt is missing or unreadable"), std::string::npos);
     EXPECT_NE(log_text().find("../outside.txt is not a file inside the layouts folder"), std::string::npos);
     EXPECT_NE(log_text().find("huge.txt is too large"), std::string::npos);
+}
+
+TEST(NotesInANarrowPanel, LinesEndInsideThePanel)
+{
+    GraphTestPanel graph{425, 490};  // the notes of the third overview at 1366 x 768
+    std::filesystem::create_directories(graph.folder.path() / "layouts");
+    std::ofstream(graph.folder.path() / "layouts" / "notes.txt", std::ios::binary)
+        << "Using the graphs\r\nDrag with the left button to mark a stretch\r\nEnter zooms to it, the arrow keys move it\r\n";
+    graph.set_graph("distance", "NOTE=notes.txt", 0, 1000, 0, 1, "NOGRID");
+    graph.draw_frame();
+    GraphPanel panel = graph.panel();
+    draw_notes_panel(panel, "notes.txt");
+    const int width = graph.canvas.width();
+    EXPECT_GT(graph.text_pixels(QRect(width / 2, 2, width / 2 - 8, 100)), 50);   // the long lines' right halves
+    EXPECT_EQ(graph.text_pixels(QRect(width - 8, 2, 6, 100)), 0);               // and nothing at the edge
 }
 
 TEST_F(NotesTest, LongLinesAndManyLinesStayInsideThePanel)

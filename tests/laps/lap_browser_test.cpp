@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QMouseEvent>
@@ -208,6 +210,28 @@ TEST_F(LapBrowserTest, ListsLapsByCircuitThenTimeAndPresetsTheCurrentCircuit)
 
     filter(3)->setCurrentIndex(2);  // Ann Lee
     EXPECT_EQ(centres(), (std::vector<int>{LapBrowser::filtered_out, 100, LapBrowser::filtered_out}));
+}
+
+TEST_F(LapBrowserTest, FilterCombosShowTheirLongestEntryWholeInOneRow)
+{
+    write_laps(three_laps);
+    browser.load_window();
+    QRect row;
+    for (int k = 2; k <= 5; ++k) {
+        const QComboBox* combo = filter(k);
+        SCOPED_TRACE(k);
+        int longest = 0;
+        for (int i = 0; i < combo->count(); ++i)
+            longest = std::max(longest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        const QRect text = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        EXPECT_GE(text.width(), longest);
+        EXPECT_FALSE(row.intersects(combo->geometry()));
+        row |= combo->geometry();
+    }
+    EXPECT_FALSE(row.intersects(control<QWidget>("Command5")->geometry()));
+    EXPECT_TRUE(browser.rect().contains(control<QWidget>("Command5")->geometry()));
 }
 
 TEST_F(LapBrowserTest, OpensModallyAndClosesWithARedraw)

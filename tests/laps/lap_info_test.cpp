@@ -1,10 +1,12 @@
 #include "lapscope/laps/lap_info.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolTip>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -176,6 +178,23 @@ TEST_F(LapInfoTest, AidsRowShowsIconsOrADash)
     EXPECT_TRUE(shown(*without, "LBLaids"));
     EXPECT_FALSE(shown(*without, "Shape1"));
     EXPECT_FALSE(shown(*without, "image_aids_15"));
+}
+
+TEST_F(LapInfoTest, AidIconToolTipsReadLikeEveryOtherToolTip)
+{
+    const auto info = open();
+    info->show();
+    QLabel* icon = info->findChild<QLabel*>("image_aids_15");
+    QToolTip::showText(icon->mapToGlobal(QPoint(2, 2)), icon->toolTip(), icon);
+    QWidget* tip = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->inherits("QTipLabel") && widget->isVisible())
+            tip = widget;
+    ASSERT_NE(tip, nullptr);
+    const QImage image = tip->grab().toImage();
+    const QColor background = image.pixelColor(2, image.height() / 2);
+    EXPECT_GE(strongest_contrast(image, image.rect().adjusted(3, 3, -3, -3), background), readable_contrast);
+    QToolTip::hideText();
 }
 
 // Every caption and figure, with the names of the figures.
