@@ -171,7 +171,7 @@ TEST_F(ArcpatchTest, NameFieldHolds236Characters) {
     write_file(folder.file(too_long), "new data");
     const std::string before = read_file(archive);
     const ToolRun run = arcpatch({"game.mas", too_long});
-    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.output, start_lines + std::string(237, 'N') +
                               " cannot be added: a name in the archive holds at most 236 characters.\n");
     EXPECT_TRUE(same_bytes(read_file(archive), before));
@@ -181,12 +181,18 @@ TEST_F(ArcpatchTest, MissingOrEmptyParametersShowTheUsage) {
     write_file(archive, build_mas(three_entries()));
     write_file(folder.file("new.bin"), "new");
     const std::string before = read_file(archive);
-    const std::vector<std::vector<std::string>> cases{
-        {}, {"game.mas"}, {"", "new.bin"}, {"game.mas", ""}, {"missing.mas", "new.bin"}, {"game.mas", "missing.bin"}};
-    for (const auto& args : cases) {
+    const auto missing = [&](const std::string& name) { return "File " + folder.file(name).string() + " not found.\n"; };
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
+        {{}, ""},
+        {{"game.mas"}, ""},
+        {{"", "new.bin"}, ""},
+        {{"game.mas", ""}, ""},
+        {{"missing.mas", "new.bin"}, missing("missing.mas")},
+        {{"game.mas", "missing.bin"}, missing("missing.bin")}};
+    for (const auto& [args, named] : cases) {
         const ToolRun run = arcpatch(args);
-        EXPECT_EQ(run.exit_code, 0);
-        EXPECT_EQ(run.output, start_lines + usage_lines);
+        EXPECT_EQ(run.exit_code, 2);
+        EXPECT_EQ(run.output, start_lines + usage_lines + named);
     }
     EXPECT_TRUE(same_bytes(read_file(archive), before));
 }
@@ -198,7 +204,8 @@ TEST_F(ArcpatchTest, ArchivesItCannotUseAreLeftAsTheyAre) {
     other_version[10] = '1';
     std::string damaged_entry = build_mas(three_entries());
     damaged_entry[24 + 256 + 7] = '\x7F';  // second entry's data offset far past the end
-    const std::string not_supported = "Sorry, only CUBEMAS 4.10 (Quillet-2002) files are supported.\n";
+    const std::string unchanged = archive.string() + " is unchanged.\n";
+    const std::string not_supported = "Sorry, only CUBEMAS 4.10 (Quillet-2002) files are supported.\n" + unchanged;
     struct Case {
         std::string label;
         std::string bytes;
@@ -206,14 +213,14 @@ TEST_F(ArcpatchTest, ArchivesItCannotUseAreLeftAsTheyAre) {
         int exit_code;
     };
     const std::vector<Case> cases{
-        {"non-zero byte after the version", stray_magic, not_supported, 0},
-        {"other version", other_version, not_supported, 0},
-        {"shorter than a header", std::string("CUBEMAS4.10\0\0", 13), not_supported, 0},
-        {"no entries", build_mas({}), "", 0},
+        {"non-zero byte after the version", stray_magic, not_supported, 1},
+        {"other version", other_version, not_supported, 1},
+        {"shorter than a header", std::string("CUBEMAS4.10\0\0", 13), not_supported, 1},
+        {"no entries", build_mas({}), archive.string() + " holds no entries; it is unchanged.\n", 1},
         {"directory longer than the file", build_mas(three_entries()).substr(0, 24 + 256 * 2),
          archive.string() + " is shorter than its directory of 3 entries.\n", 1},
         {"entry data outside the file", damaged_entry,
-         "The data of SECOND.DAT lie outside " + archive.string() + "; the archive is damaged and stays unchanged.\n", 0},
+         "The data of SECOND.DAT lie outside " + archive.string() + "; the archive is damaged and stays unchanged.\n", 1},
     };
     write_file(folder.file("second.dat"), "new data");
     for (const Case& c : cases) {
@@ -259,23 +266,30 @@ TEST_F(ArcpatchTest, UnwritableTemporaryArchiveLeavesTheArchive) {
 
     const ToolRun run = arcpatch({"game.mas", "logo.bmp"});
 
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.output, start_lines + "Cannot open temp$$$.mas: Is a directory\n");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, start_lines + "Cannot open " + folder.file("temp$$$.mas").string() + ": Is a directory\n");
     EXPECT_TRUE(same_bytes(read_file(archive), original));
     EXPECT_TRUE(fs::is_directory(folder.file("temp$$$.mas")));
 }
 
-TEST_F(ArcpatchTest, ArchiveNamedLikeTheTemporaryFileIsRefused) {
+// A file of the user's that bears the scratch name is neither patched nor taken over.
+TEST_F(ArcpatchTest, FilesNamedLikeTheTemporaryFileAreRefused) {
     const fs::path temp_archive = folder.file("temp$$$.mas");
     const std::string original = build_mas(three_entries());
-    write_file(temp_archive, original);
-    write_file(folder.file("logo.bmp"), "logo");
+    for (const auto& [args, role] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"temp$$$.mas", "logo.bmp"}, "archive"}, {{"game.mas", "temp$$$.mas"}, "new file"}}) {
+        write_file(temp_archive, original);
+        write_file(archive, original);
+        write_file(folder.file("logo.bmp"), "logo");
 
-    const ToolRun run = arcpatch({"temp$$$.mas", "logo.bmp"});
+        const ToolRun run = arcpatch(args);
 
-    EXPECT_EQ(run.output,
-              start_lines + "The archive cannot be patched while it is temp$$$.mas in the current folder.\n");
-    EXPECT_TRUE(same_bytes(read_file(temp_archive), original));
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.output,
+                  start_lines + "The " + role + " cannot be temp$$$.mas in the current folder; nothing was changed.\n");
+        EXPECT_TRUE(same_bytes(read_file(temp_archive), original));
+        EXPECT_TRUE(same_bytes(read_file(archive), original));
+    }
 }
 
 TEST_F(ArcpatchTest, ArchiveOnAnotherFileSystemIsReplacedThroughACopyBesideIt) {
@@ -331,7 +345,7 @@ TEST_F(ArcpatchTest, FailedReplacementKeepsTheArchiveWhole) {
 
     const ToolRun run = arcpatch_in(current_folder.path(), {archive.string(), folder.file("logo.bmp").string()});
 
-    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.output.rfind(start_lines + "Unable to replace " + archive.string() + " by temp$$$.mas (", 0), 0u)
         << run.output;
     EXPECT_TRUE(run.output.ends_with(": Operation not permitted); the archive is unchanged.\n")) << run.output;
@@ -350,10 +364,11 @@ TEST_F(ArcpatchTest, ArchiveThatCannotBeMadeWritableIsReported) {
 
     const ToolRun run = arcpatch({"game.mas", "logo.bmp"});
 
-    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.output, start_lines +
                               "This file appears to be on a read-only medium (like a CD-ROM) \n"
-                              "so importing is not possible and will be disabled.\n");
+                              "so importing is not possible and will be disabled.\n" +
+                              archive.string() + " is unchanged.\n");
     EXPECT_TRUE(same_bytes(read_file(archive), original));
 }
 

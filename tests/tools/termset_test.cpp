@@ -78,8 +78,9 @@ TEST_F(TermsetTest, FileWithoutLinesIsLeftUntouched) {
     for (const std::string& content : {std::string(), std::string("\x1A"), std::string("\x1A\r\n")}) {
         write_file(dictionary, content);
         const ToolRun run = termset({"telem.dic", "Lap saved", "x"});
-        EXPECT_EQ(run.exit_code, 0);
-        EXPECT_EQ(run.output, start_lines);
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.output, start_lines + dictionary.string() + " holds no lines, so it is no dictionary.\n" +
+                                  dictionary.string() + " is unchanged.\n");
         EXPECT_EQ(read_file(dictionary), content);
     }
 }
@@ -90,7 +91,7 @@ TEST_F(TermsetTest, WrongParameterCountShowsTheSyntax) {
         {}, {"telem.dic"}, {"telem.dic", "Lap saved"}, {"telem.dic", "Lap saved", "y", "extra"}};
     for (const auto& args : cases) {
         const ToolRun run = termset(args);
-        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.exit_code, 2);
         EXPECT_EQ(run.output, start_lines + "Syntax : termset.EXE dicfile.dic \"Name\" \"Value\"\n");
     }
     EXPECT_EQ(read_file(dictionary), "\"Lap saved\" = \"x\"\r\n");
@@ -114,7 +115,7 @@ TEST_F(TermsetTest, DictionaryReachedThroughALinkIsReplacedWhereItLiesAndTheLink
 
 TEST_F(TermsetTest, MissingFileIsNamedByItsFullPath) {
     const ToolRun run = termset({"sub/../missing.dic", "Lap saved", "x"});
-    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.output, start_lines + "File " + folder.file("missing.dic").string() + " not found!\n");
     EXPECT_TRUE(folder.names().empty());
 }
@@ -136,8 +137,9 @@ TEST_F(TermsetTest, FailedWriteKeepsTheOldContents) {
 
     const ToolRun run = termset({"telem.dic", "Lap saved", "new"});
 
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.output, start_lines + "Error writing file.\n");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, start_lines + "Error writing file.\n" + dictionary.string() +
+                              ": Operation not permitted\n" + dictionary.string() + " is unchanged.\n");
     EXPECT_EQ(read_file(dictionary), original);
     EXPECT_EQ(folder.names(), std::vector<std::string>{"telem.dic"});
 }
