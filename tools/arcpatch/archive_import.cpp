@@ -27,10 +27,12 @@ std::int32_t shifted(std::int32_t offset, std::int32_t delta) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(offset) + static_cast<std::uint32_t>(delta));
 }
 
-// Taking over temp$$$.mas would remove a file of the user's that bears its name.
+// Taking over temp$$$.mas would remove a file of the user's that bears its name. (A link at
+// the name is refused when the name is claimed.)
 void refuse_the_temp_name(const std::filesystem::path& file, std::string_view role) {
+    const std::filesystem::path temp = temp_archive_path();
     std::error_code error;
-    if (std::filesystem::equivalent(file, temp_archive_path(), error))
+    if (!std::filesystem::is_symlink(temp, error) && std::filesystem::equivalent(file, temp, error))
         throw Failure("The " + std::string(role) + " cannot be temp$$$.mas in the current folder; nothing was changed.");
 }
 
