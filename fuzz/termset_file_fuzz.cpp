@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::size_t entries = entry_count(folder);
     termset::set_entry_line(*lines, termset::find_entry_line(*lines, "Lap saved"), "Lap saved", "Tour enregistr\xe9");
 
-    if (termset::save_dictionary(dictionary, *lines)) {
+    if (!termset::save_dictionary(dictionary, *lines)) {
         const std::optional<Lines> again = load_or_refuse(dictionary);
         check(again.has_value());
         if (lines->back() != "\x1a")  // a last line of exactly Ctrl-Z is dropped on reading

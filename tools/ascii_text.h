@@ -1,7 +1,7 @@
 #pragma once
 
 // Byte texts as the console tools compare names: only the ASCII letters have a case, and every
-// byte up to the blank counts as space. Header-only, so each tool still links nothing else.
+// byte up to the blank counts as space. Header-only, shared by the tools.
 
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 
 // Rewriting a file that is reached through a symbolic link: the new file has to take the place
 // of the file the link points to, in that file's folder, so the link stays and shows the new
-// content. Header-only, so each tool still links nothing else.
+// content. Header-only, shared by the tools.
 
 #include <filesystem>
 #include <system_error>

@@ -59,6 +59,33 @@ std::optional<std::pair<char32_t, std::size_t>> utf8_character(std::string_view 
     return std::pair{code_point, length};
 }
 
+// The byte that holds `code_point`, if the code page has one.
+std::optional<char> held_byte(char32_t code_point)
+{
+    if (code_point < 0x80 || (code_point >= 0xA0 && code_point <= 0xFF))
+        return static_cast<char>(code_point);
+    for (std::size_t i = 0; i < high_controls.size(); ++i)
+        if (high_controls[i] == code_point)
+            return static_cast<char>(0x80 + i);
+    return std::nullopt;
+}
+
+// Calls `each(byte, character)` for every character of `utf8` in turn, with the byte that holds
+// it (nothing where the code page has none) and its UTF-8 bytes; a byte that is no UTF-8 comes
+// as itself. Stops when `each` gives false.
+template <typename Each>
+void walk_utf8(std::string_view utf8, Each each)
+{
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto character = utf8_character(utf8, at);
+        const std::size_t length = character ? character->second : 1;
+        const std::optional<char> byte = character ? held_byte(character->first) : utf8[at];
+        if (!each(byte, utf8.substr(at, length)))
+            return;
+        at += length;
+    }
+}
+
 } // namespace
 
 char32_t cp1252_code_point(unsigned char byte)
@@ -70,28 +97,29 @@ char32_t cp1252_code_point(unsigned char byte)
 
 char cp1252_byte(char32_t code_point)
 {
-    if (code_point < 0x80 || (code_point >= 0xA0 && code_point <= 0xFF))
-        return static_cast<char>(code_point);
-    for (std::size_t i = 0; i < high_controls.size(); ++i)
-        if (high_controls[i] == code_point)
-            return static_cast<char>(0x80 + i);
-    return unrepresentable_character;
+    return held_byte(code_point).value_or(unrepresentable_character);
 }
 
 std::string cp1252_from_utf8(std::string_view utf8)
 {
     std::string text;
     text.reserve(utf8.size());
-    for (std::size_t at = 0; at < utf8.size();) {
-        if (const auto character = utf8_character(utf8, at)) {
-            text.push_back(cp1252_byte(character->first));
-            at += character->second;
-        } else {
-            text.push_back(utf8[at]);
-            ++at;
-        }
-    }
+    walk_utf8(utf8, [&text](std::optional<char> byte, std::string_view) {
+        text.push_back(byte.value_or(unrepresentable_character));
+        return true;
+    });
     return text;
+}
+
+std::optional<UnheldCharacter> first_unheld_character(std::string_view utf8)
+{
+    std::optional<UnheldCharacter> unheld;
+    walk_utf8(utf8, [&unheld](std::optional<char> byte, std::string_view character) {
+        if (!byte)
+            unheld = UnheldCharacter{utf8_character(character, 0)->first, character};
+        return byte.has_value();
+    });
+    return unheld;
 }
 
 } // namespace lapscope

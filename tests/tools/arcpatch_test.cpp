@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <array>
 #include <random>
+#include <thread>
 
 namespace lapscope::test {
 namespace {
@@ -171,7 +176,7 @@ TEST_F(ArcpatchTest, NameFieldHolds236Characters) {
     write_file(folder.file(too_long), "new data");
     const std::string before = read_file(archive);
     const ToolRun run = arcpatch({"game.mas", too_long});
-    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.output, start_lines + std::string(237, 'N') +
                               " cannot be added: a name in the archive holds at most 236 characters.\n");
     EXPECT_TRUE(same_bytes(read_file(archive), before));
@@ -181,12 +186,18 @@ TEST_F(ArcpatchTest, MissingOrEmptyParametersShowTheUsage) {
     write_file(archive, build_mas(three_entries()));
     write_file(folder.file("new.bin"), "new");
     const std::string before = read_file(archive);
-    const std::vector<std::vector<std::string>> cases{
-        {}, {"game.mas"}, {"", "new.bin"}, {"game.mas", ""}, {"missing.mas", "new.bin"}, {"game.mas", "missing.bin"}};
-    for (const auto& args : cases) {
+    const auto missing = [&](const std::string& name) { return "File " + folder.file(name).string() + " not found.\n"; };
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
+        {{}, ""},
+        {{"game.mas"}, ""},
+        {{"", "new.bin"}, ""},
+        {{"game.mas", ""}, ""},
+        {{"missing.mas", "new.bin"}, missing("missing.mas")},
+        {{"game.mas", "missing.bin"}, missing("missing.bin")}};
+    for (const auto& [args, named] : cases) {
         const ToolRun run = arcpatch(args);
-        EXPECT_EQ(run.exit_code, 0);
-        EXPECT_EQ(run.output, start_lines + usage_lines);
+        EXPECT_EQ(run.exit_code, 2);
+        EXPECT_EQ(run.output, start_lines + usage_lines + named);
     }
     EXPECT_TRUE(same_bytes(read_file(archive), before));
 }
@@ -198,7 +209,8 @@ TEST_F(ArcpatchTest, ArchivesItCannotUseAreLeftAsTheyAre) {
     other_version[10] = '1';
     std::string damaged_entry = build_mas(three_entries());
     damaged_entry[24 + 256 + 7] = '\x7F';  // second entry's data offset far past the end
-    const std::string not_supported = "Sorry, only CUBEMAS 4.10 (Quillet-2002) files are supported.\n";
+    const std::string unchanged = archive.string() + " is unchanged.\n";
+    const std::string not_supported = "Sorry, only CUBEMAS 4.10 (Quillet-2002) files are supported.\n" + unchanged;
     struct Case {
         std::string label;
         std::string bytes;
@@ -206,14 +218,14 @@ TEST_F(ArcpatchTest, ArchivesItCannotUseAreLeftAsTheyAre) {
         int exit_code;
     };
     const std::vector<Case> cases{
-        {"non-zero byte after the version", stray_magic, not_supported, 0},
-        {"other version", other_version, not_supported, 0},
-        {"shorter than a header", std::string("CUBEMAS4.10\0\0", 13), not_supported, 0},
-        {"no entries", build_mas({}), "", 0},
+        {"non-zero byte after the version", stray_magic, not_supported, 1},
+        {"other version", other_version, not_supported, 1},
+        {"shorter than a header", std::string("CUBEMAS4.10\0\0", 13), not_supported, 1},
+        {"no entries", build_mas({}), archive.string() + " holds no entries; it is unchanged.\n", 1},
         {"directory longer than the file", build_mas(three_entries()).substr(0, 24 + 256 * 2),
          archive.string() + " is shorter than its directory of 3 entries.\n", 1},
         {"entry data outside the file", damaged_entry,
-         "The data of SECOND.DAT lie outside " + archive.string() + "; the archive is damaged and stays unchanged.\n", 0},
+         "The data of SECOND.DAT lie outside " + archive.string() + "; the archive is damaged and stays unchanged.\n", 1},
     };
     write_file(folder.file("second.dat"), "new data");
     for (const Case& c : cases) {
@@ -259,23 +271,142 @@ TEST_F(ArcpatchTest, UnwritableTemporaryArchiveLeavesTheArchive) {
 
     const ToolRun run = arcpatch({"game.mas", "logo.bmp"});
 
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.output, start_lines + "Cannot open temp$$$.mas: Is a directory\n");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, start_lines + "Cannot open " + folder.file("temp$$$.mas").string() + ": Is a directory\n");
     EXPECT_TRUE(same_bytes(read_file(archive), original));
     EXPECT_TRUE(fs::is_directory(folder.file("temp$$$.mas")));
 }
 
-TEST_F(ArcpatchTest, ArchiveNamedLikeTheTemporaryFileIsRefused) {
+// A file of the user's that bears the scratch name is neither patched nor taken over.
+TEST_F(ArcpatchTest, FilesNamedLikeTheTemporaryFileAreRefused) {
     const fs::path temp_archive = folder.file("temp$$$.mas");
     const std::string original = build_mas(three_entries());
-    write_file(temp_archive, original);
+    for (const auto& [args, role] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"temp$$$.mas", "logo.bmp"}, "archive"}, {{"game.mas", "temp$$$.mas"}, "new file"}}) {
+        write_file(temp_archive, original);
+        write_file(archive, original);
+        write_file(folder.file("logo.bmp"), "logo");
+
+        const ToolRun run = arcpatch(args);
+
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.output,
+                  start_lines + "The " + role + " cannot be temp$$$.mas in the current folder; nothing was changed.\n");
+        EXPECT_TRUE(same_bytes(read_file(temp_archive), original));
+        EXPECT_TRUE(same_bytes(read_file(archive), original));
+    }
+}
+
+// Two runs in one folder share the scratch name: one owns it, the other says so and changes
+// nothing, and no run ever renames the other's archive over its own.
+TEST_F(ArcpatchTest, TwoRunsInOneFolderNeverPatchEachOthersArchive) {
+    struct Run {
+        std::string archive;
+        std::string new_file;
+        std::string original;
+        std::string logo;
+        ToolRun result;
+    };
+    std::array<Run, 2> runs;
+    for (unsigned seed = 0; seed < 2; ++seed) {
+        Run& run = runs[seed];
+        run.archive = std::string(1, static_cast<char>('a' + seed)) + ".mas";
+        run.new_file = std::string(1, static_cast<char>('a' + seed)) + ".bmp";
+        run.original = build_mas({mas_entry("first.tga", noise(3'000'000, 10 + seed), 20),
+                                  mas_entry("second.dat", noise(2000, 20 + seed))});
+        run.logo = picture_data(2000, 30 + seed);
+        write_file(folder.file(run.new_file), run.logo);
+    }
+    const std::string held = "temp$$$.mas in " + folder.path().string() + " is in use by another arcpatch run";
+
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (Run& run : runs)
+            write_file(folder.file(run.archive), run.original);
+        std::array<std::thread, 2> threads;
+        for (std::size_t i = 0; i < runs.size(); ++i)
+            threads[i] = std::thread([&, i] { runs[i].result = arcpatch({runs[i].archive, runs[i].new_file}); });
+        for (std::thread& thread : threads)
+            thread.join();
+
+        int patched = 0;
+        for (const Run& run : runs) {
+            SCOPED_TRACE(run.archive);
+            const std::string after = read_file(folder.file(run.archive));
+            if (run.result.exit_code == 0) {
+                ++patched;
+                const MasArchive archive = parse_mas(after);
+                const MasArchive original = parse_mas(run.original);
+                ASSERT_EQ(archive.count, 3);
+                for (std::size_t i = 0; i < 2; ++i)
+                    EXPECT_TRUE(same_bytes(archive.entries[i].stored, original.entries[i].stored));
+                EXPECT_TRUE(same_bytes(inflated(archive.entries[2]), run.logo));
+            } else {
+                EXPECT_EQ(run.result.exit_code, 1);
+                EXPECT_NE(run.result.output.find(held), std::string::npos) << run.result.output;
+                EXPECT_TRUE(same_bytes(after, run.original));
+            }
+        }
+        EXPECT_GE(patched, 1);
+        EXPECT_FALSE(fs::exists(folder.file("temp$$$.mas")));
+    }
+}
+
+// A link at the scratch name is never written through, whether it leads somewhere or nowhere.
+TEST_F(ArcpatchTest, LinkAtTheTemporaryNameIsRefused) {
+    TempFolder elsewhere;
+    const fs::path precious = elsewhere.write("precious.txt", "precious user data");
+    const fs::path temp_archive = folder.file("temp$$$.mas");
+    const std::string original = build_mas(three_entries());
     write_file(folder.file("logo.bmp"), "logo");
+    for (const fs::path& target : {precious, elsewhere.file("nothing yet")}) {
+        SCOPED_TRACE(target.filename().string());
+        write_file(archive, original);
+        fs::remove(temp_archive);
+        fs::create_symlink(target, temp_archive);
 
-    const ToolRun run = arcpatch({"temp$$$.mas", "logo.bmp"});
+        const ToolRun run = arcpatch({"game.mas", "logo.bmp"});
 
-    EXPECT_EQ(run.output,
-              start_lines + "The archive cannot be patched while it is temp$$$.mas in the current folder.\n");
-    EXPECT_TRUE(same_bytes(read_file(temp_archive), original));
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.output, start_lines + temp_archive.string() +
+                                  " is a symbolic link; arcpatch does not write through it, so nothing was changed. "
+                                  "Remove the link and try again.\n");
+        EXPECT_TRUE(fs::is_symlink(temp_archive));
+        EXPECT_TRUE(same_bytes(read_file(archive), original));
+        EXPECT_FALSE(fs::is_symlink(archive));
+        EXPECT_EQ(elsewhere.names(), std::vector<std::string>{"precious.txt"});
+        EXPECT_EQ(read_file(precious), "precious user data");
+    }
+}
+
+// While another run holds temp$$$.mas it is left alone; once its holder is gone it is a
+// leftover, and the next run takes it over.
+TEST_F(ArcpatchTest, HeldTemporaryIsLeftAloneAndALeftOverOneIsTakenOver) {
+    const fs::path temp_archive = folder.file("temp$$$.mas");
+    const std::string original = build_mas(three_entries());
+    write_file(archive, original);
+    write_file(folder.file("logo.bmp"), "logo");
+    write_file(temp_archive, "another run's work");
+    const int holder = ::open(temp_archive.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+
+    const ToolRun held = arcpatch({"game.mas", "logo.bmp"});
+
+    EXPECT_EQ(held.exit_code, 1);
+    EXPECT_EQ(held.output, start_lines + "temp$$$.mas in " + folder.path().string() +
+                               " is in use by another arcpatch run; nothing was changed. Try again when it has "
+                               "finished.\n");
+    EXPECT_TRUE(same_bytes(read_file(archive), original));
+    EXPECT_EQ(read_file(temp_archive), "another run's work");
+
+    ::close(holder);
+    const ToolRun taken_over = arcpatch({"game.mas", "logo.bmp"});
+
+    EXPECT_EQ(taken_over.exit_code, 0);
+    EXPECT_EQ(taken_over.output, start_lines + "LOGO.BMP added.\n");
+    EXPECT_EQ(parse_mas(read_file(archive)).count, 4);
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"game.mas", "logo.bmp"}));
 }
 
 TEST_F(ArcpatchTest, ArchiveOnAnotherFileSystemIsReplacedThroughACopyBesideIt) {
@@ -331,7 +462,7 @@ TEST_F(ArcpatchTest, FailedReplacementKeepsTheArchiveWhole) {
 
     const ToolRun run = arcpatch_in(current_folder.path(), {archive.string(), folder.file("logo.bmp").string()});
 
-    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.output.rfind(start_lines + "Unable to replace " + archive.string() + " by temp$$$.mas (", 0), 0u)
         << run.output;
     EXPECT_TRUE(run.output.ends_with(": Operation not permitted); the archive is unchanged.\n")) << run.output;
@@ -350,10 +481,11 @@ TEST_F(ArcpatchTest, ArchiveThatCannotBeMadeWritableIsReported) {
 
     const ToolRun run = arcpatch({"game.mas", "logo.bmp"});
 
-    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.output, start_lines +
                               "This file appears to be on a read-only medium (like a CD-ROM) \n"
-                              "so importing is not possible and will be disabled.\n");
+                              "so importing is not possible and will be disabled.\n" +
+                              archive.string() + " is unchanged.\n");
     EXPECT_TRUE(same_bytes(read_file(archive), original));
 }
 

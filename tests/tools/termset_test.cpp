@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace lapscope::test {
 namespace {
 
@@ -74,12 +76,49 @@ TEST_F(TermsetTest, SetsTheEntryAndWritesEveryLineBackWithCrLf) {
     }
 }
 
+// The command line is UTF-8; the dictionary is Windows-1252, as lapscope reads it. A name is
+// found by its Windows-1252 key.
+TEST_F(TermsetTest, NameAndValueAreWrittenInTheDictionarysCodePage) {
+    write_file(dictionary, "\"Pr\xE9" "c\xE9" "dent\" = \"old\"\r\n");
+    const std::vector<std::pair<std::string, std::string>> settings{
+        {"Fastest Lap", "Schnellste Runde (\xC3\xBC)"},
+        {"PR\xC3\xA9" "C\xC3\xA9" "DENT", "\xE2\x82\xAC \xE2\x80\x9Cok\xE2\x80\x9D \xC5\x93 \xC3\x9F"},
+    };
+    for (const auto& [name, value] : settings) {
+        const ToolRun run = termset({"telem.dic", name, value});
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.output, start_lines);
+    }
+    EXPECT_EQ(read_file(dictionary), entry("PR\xE9" "C\xE9" "DENT", "\x80 \x93ok\x94 \x9C \xDF") +
+                                         entry("Fastest Lap", "Schnellste Runde (\xFC)"));
+}
+
+TEST_F(TermsetTest, CharactersTheCodePageCannotHoldAreRefused) {
+    const std::string original = "\"Lap saved\" = \"old\"\r\n";
+    write_file(dictionary, original);
+    const std::vector<std::array<std::string, 3>> cases{
+        {"Lap saved", "Runde \xE2\x86\x92 gespeichert", "The value holds \"\xE2\x86\x92\" (U+2192)"},
+        {"\xE6\x97\xA5 saved", "x", "The name holds \"\xE6\x97\xA5\" (U+65E5)"},
+        {"Lap saved", "\xF0\x9F\x8F\x81 flag", "The value holds \"\xF0\x9F\x8F\x81\" (U+1F3C1)"},
+    };
+    for (const auto& [name, value, message] : cases) {
+        SCOPED_TRACE(message);
+        const ToolRun run = termset({"telem.dic", name, value});
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.output, start_lines + message + ", which a Windows-1252 dictionary cannot hold.\n" +
+                                  dictionary.string() + " is unchanged.\n");
+        EXPECT_EQ(read_file(dictionary), original);
+        EXPECT_EQ(folder.names(), std::vector<std::string>{"telem.dic"});
+    }
+}
+
 TEST_F(TermsetTest, FileWithoutLinesIsLeftUntouched) {
     for (const std::string& content : {std::string(), std::string("\x1A"), std::string("\x1A\r\n")}) {
         write_file(dictionary, content);
         const ToolRun run = termset({"telem.dic", "Lap saved", "x"});
-        EXPECT_EQ(run.exit_code, 0);
-        EXPECT_EQ(run.output, start_lines);
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.output, start_lines + dictionary.string() + " holds no lines, so it is no dictionary.\n" +
+                                  dictionary.string() + " is unchanged.\n");
         EXPECT_EQ(read_file(dictionary), content);
     }
 }
@@ -90,7 +129,7 @@ TEST_F(TermsetTest, WrongParameterCountShowsTheSyntax) {
         {}, {"telem.dic"}, {"telem.dic", "Lap saved"}, {"telem.dic", "Lap saved", "y", "extra"}};
     for (const auto& args : cases) {
         const ToolRun run = termset(args);
-        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.exit_code, 2);
         EXPECT_EQ(run.output, start_lines + "Syntax : termset.EXE dicfile.dic \"Name\" \"Value\"\n");
     }
     EXPECT_EQ(read_file(dictionary), "\"Lap saved\" = \"x\"\r\n");
@@ -114,7 +153,7 @@ TEST_F(TermsetTest, DictionaryReachedThroughALinkIsReplacedWhereItLiesAndTheLink
 
 TEST_F(TermsetTest, MissingFileIsNamedByItsFullPath) {
     const ToolRun run = termset({"sub/../missing.dic", "Lap saved", "x"});
-    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.output, start_lines + "File " + folder.file("missing.dic").string() + " not found!\n");
     EXPECT_TRUE(folder.names().empty());
 }
@@ -136,8 +175,9 @@ TEST_F(TermsetTest, FailedWriteKeepsTheOldContents) {
 
     const ToolRun run = termset({"telem.dic", "Lap saved", "new"});
 
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.output, start_lines + "Error writing file.\n");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, start_lines + "Error writing file.\n" + dictionary.string() +
+                              ": Operation not permitted\n" + dictionary.string() + " is unchanged.\n");
     EXPECT_EQ(read_file(dictionary), original);
     EXPECT_EQ(folder.names(), std::vector<std::string>{"telem.dic"});
 }

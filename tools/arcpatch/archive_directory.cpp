@@ -13,6 +13,10 @@ void print_header_failure(std::ostream& out, int error_number) {
         << error_number << ")\n";
 }
 
+void print_unchanged(std::ostream& out, const std::filesystem::path& archive) {
+    out << archive.string() << " is unchanged.\n";
+}
+
 void print_not_supported(std::ostream& out) {
     out << "Sorry, only CUBEMAS 4.10 (Quillet-2002) files are supported.\n";
 }
@@ -27,6 +31,7 @@ std::optional<ArchiveDirectory> load_archive_directory(const std::filesystem::pa
     if (!make_owner_writable(archive)) {
         out << "This file appears to be on a read-only medium (like a CD-ROM) \n"
                "so importing is not possible and will be disabled.\n";
+        print_unchanged(out, archive);
         return std::nullopt;
     }
 
@@ -36,15 +41,18 @@ std::optional<ArchiveDirectory> load_archive_directory(const std::filesystem::pa
         file.emplace(archive, O_RDWR);
         if (file->read(directory.header.data(), header_size) < header_size) {
             print_not_supported(out);
+            print_unchanged(out, archive);
             return std::nullopt;
         }
         directory.archive_length = file->size();
     } catch (const Failure& failure) {
         print_header_failure(out, failure.error_number());
+        print_unchanged(out, archive);
         return std::nullopt;
     }
     if (!has_mas_magic(directory.header)) {
         print_not_supported(out);
+        print_unchanged(out, archive);
         return std::nullopt;
     }
 

@@ -27,6 +27,15 @@ std::int32_t shifted(std::int32_t offset, std::int32_t delta) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(offset) + static_cast<std::uint32_t>(delta));
 }
 
+// Taking over temp$$$.mas would remove a file of the user's that bears its name. (A link at
+// the name is refused when the name is claimed.)
+void refuse_the_temp_name(const std::filesystem::path& file, std::string_view role) {
+    const std::filesystem::path temp = temp_archive_path();
+    std::error_code error;
+    if (!std::filesystem::is_symlink(temp, error) && std::filesystem::equivalent(file, temp, error))
+        throw Failure("The " + std::string(role) + " cannot be temp$$$.mas in the current folder; nothing was changed.");
+}
+
 std::string read_new_file(const std::filesystem::path& new_file) {
     make_owner_writable(new_file);  // the file is only read: a refusal does not matter
     return read_whole_file(new_file);
@@ -42,7 +51,7 @@ int find_entry(const ArchiveDirectory& directory, std::string_view upper_name) {
 }
 
 bool add_entry(const std::filesystem::path& archive, const std::filesystem::path& new_file,
-               ArchiveDirectory directory, std::ostream& out) {
+               ArchiveDirectory directory, TempArchive& temp, std::ostream& out) {
     const std::string name = stored_name(new_file);
     if (name.size() > name_field_size) {
         out << name << " cannot be added: a name in the archive holds at most " << name_field_size
@@ -61,7 +70,7 @@ bool add_entry(const std::filesystem::path& archive, const std::filesystem::path
         set_entry_count(directory.header, static_cast<std::int32_t>(directory.records.size()));
         set_archive_word(directory.header,
                          format_word(directory.archive_length + static_cast<std::int64_t>(stored.size())));
-        rewrite_archive(archive, directory_bytes(directory.header, directory.records),
+        rewrite_archive(archive, temp, directory_bytes(directory.header, directory.records),
                         {old_directory_end, directory.archive_length}, stored, {});
     } catch (const Failure& failure) {
         out << failure.what() << '\n';
@@ -71,7 +80,7 @@ bool add_entry(const std::filesystem::path& archive, const std::filesystem::path
 }
 
 bool replace_entry(const std::filesystem::path& archive, const std::filesystem::path& new_file,
-                   ArchiveDirectory directory, int index, std::ostream& out) {
+                   ArchiveDirectory directory, int index, TempArchive& temp, std::ostream& out) {
     const std::string data = read_new_file(new_file);
     try {
         const std::string stored = compress_stream(data);
@@ -91,7 +100,7 @@ bool replace_entry(const std::filesystem::path& archive, const std::filesystem::
         entry.stored_size = static_cast<std::int32_t>(stored.size());
         entry.uncompressed_size = format_word(static_cast<std::int64_t>(data.size()));
 
-        rewrite_archive(archive, directory_bytes(directory.header, directory.records),
+        rewrite_archive(archive, temp, directory_bytes(directory.header, directory.records),
                         {directory_end, old_start}, stored, {old_end, directory.archive_length});
     } catch (const Failure& failure) {
         out << failure.what() << '\n';
@@ -100,19 +109,30 @@ bool replace_entry(const std::filesystem::path& archive, const std::filesystem::
     return true;
 }
 
-void import_file(const std::filesystem::path& archive, const std::filesystem::path& new_file,
+bool import_file(const std::filesystem::path& archive, const std::filesystem::path& new_file,
                  std::ostream& out) {
+    refuse_the_temp_name(archive, "archive");
+    refuse_the_temp_name(new_file, "new file");
+    TempArchive temp;
     const auto directory = load_archive_directory(archive, out);
-    if (!directory || directory->records.empty())
-        return;
+    if (!directory)
+        return false;
+    if (directory->records.empty()) {
+        out << archive.string() << " holds no entries; it is unchanged.\n";
+        return false;
+    }
     const std::string name = stored_name(new_file);
     const int index = find_entry(*directory, name);
     if (index >= 0) {
-        if (replace_entry(archive, new_file, *directory, index, out))
-            out << name << " replaced.\n";
-    } else if (add_entry(archive, new_file, *directory, out)) {
+        if (!replace_entry(archive, new_file, *directory, index, temp, out))
+            return false;
+        out << name << " replaced.\n";
+    } else {
+        if (!add_entry(archive, new_file, *directory, temp, out))
+            return false;
         out << name << " added.\n";
     }
+    return true;
 }
 
 } // namespace arcpatch

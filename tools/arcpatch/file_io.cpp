@@ -100,9 +100,13 @@ void File::copy_range_to(File& target, std::int64_t from, std::int64_t to) const
     }
 }
 
-void File::sync_and_close() {
+void File::sync() {
     if (::fsync(fd_) != 0)
         fail("Cannot write");
+}
+
+void File::sync_and_close() {
+    sync();
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0)

@@ -31,6 +31,9 @@ public:
     File(const std::filesystem::path& path, int flags, mode_t mode = 0666);
     // Creates a new file named `prefix` followed by six unique characters.
     static File create_unique(const std::filesystem::path& prefix);
+    // Takes over an open descriptor of the file at `path`.
+    static File adopt(int fd, std::filesystem::path path) { return File(fd, std::move(path)); }
+    File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
     File(const File&) = delete;
     File& operator=(const File&) = delete;
     ~File();
@@ -41,11 +44,15 @@ public:
     void write(std::string_view bytes);
     // Appends this file's bytes [from, to) to `target`.
     void copy_range_to(File& target, std::int64_t from, std::int64_t to) const;
-    // Flushes the data to the disk and closes; a late write error shows here.
+    // Flushes the data to the disk; a late write error shows here.
+    void sync();
+    // sync(), then closes.
     void sync_and_close();
     mode_t mode() const;
     void set_mode(mode_t mode);
     const std::filesystem::path& path() const { return path_; }
+    bool is_open() const { return fd_ >= 0; }
+    int descriptor() const { return fd_; }
 
 private:
     File(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)) {}

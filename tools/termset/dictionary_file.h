@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace termset {
 
@@ -13,7 +14,7 @@ std::optional<Lines> load_dictionary(const std::filesystem::path& path);
 
 // Writes the lines to a new file beside the dictionary and renames it over the old one, so a
 // failure leaves the old contents. A symbolic link stays: the file it points to is replaced.
-// False when that failed.
-bool save_dictionary(const std::filesystem::path& path, const Lines& lines);
+// Returns why writing failed, or nothing.
+std::optional<std::string> save_dictionary(const std::filesystem::path& path, const Lines& lines);
 
 } // namespace termset
