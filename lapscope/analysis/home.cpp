@@ -103,7 +103,7 @@ void Home::set_caption(const std::string& caption)
 void Home::start_up(const std::string& command_line)
 {
     HomeControls& c = controls_;
-    // Random numbers name scratch files and fill the ranking request.
+    // Seeds the random numbers of the ranking request.
     std::srand(static_cast<unsigned>(QTime::currentTime().msecsSinceStartOfDay() / 1000));
     for (Canvas* panel : c.graph1)
         panel->hide();

@@ -34,10 +34,7 @@ public:
 
     Home& home() { return *home_; }
     GraphTable& graph_table() { return graph_table_; }
-    ZoomWindow& zoom_window() { return zoom_window_; }
     LayoutLoader& layout_loader() { return *layout_loader_; }
-    GraphRenderer& graph_renderer() { return *graph_renderer_; }
-    TrackMap& track_map() { return track_map_; }
 
 private:
     void hand_over_to_running_copy();

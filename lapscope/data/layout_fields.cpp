@@ -64,11 +64,6 @@ std::optional<double> decimal_value(std::string_view token)
 
 } // namespace
 
-bool LayoutFieldReader::at_line_end() const
-{
-    return !at_end() && is_line_end(text_[position_]);
-}
-
 void LayoutFieldReader::skip_blanks()
 {
     while (!at_end() && text_[position_] == ' ')

@@ -33,7 +33,6 @@ public:
 
 private:
     bool at_end() const { return position_ >= text_.size(); }
-    bool at_line_end() const;
     void skip_blanks();
     void skip_line_end();
     // Past the next comma or line end, whichever comes first.

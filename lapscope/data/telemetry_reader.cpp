@@ -120,6 +120,8 @@ public:
 
     void run()
     {
+        // Both spellings of this caption, with the blank before the points here and without it
+        // below, are the program's own texts; a dictionary translates each on its own.
         caption("Loading Telemetry ...");
         marks_.clear();
         std::ifstream in(path_, std::ios::binary);

@@ -86,11 +86,6 @@ bool equal_ignoring_case(std::string_view a, std::string_view b)
         && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower_char(x) == lower_char(y); });
 }
 
-bool starts_with_ignoring_case(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size() && equal_ignoring_case(text.substr(0, prefix.size()), prefix);
-}
-
 std::size_t find_ignoring_case(std::string_view text, std::string_view what, std::size_t from)
 {
     if (from > text.size())

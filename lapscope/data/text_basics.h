@@ -21,7 +21,6 @@ std::string lower_case(std::string_view text);
 std::string upper_case(std::string_view text);
 
 bool equal_ignoring_case(std::string_view a, std::string_view b);
-bool starts_with_ignoring_case(std::string_view text, std::string_view prefix);
 // Position of the first occurrence of `what` at or after `from`, or npos. An empty `what` is
 // found at `from`.
 std::size_t find_ignoring_case(std::string_view text, std::string_view what, std::size_t from = 0);

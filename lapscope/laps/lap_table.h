@@ -32,7 +32,6 @@ public:
 
     int lap_count() const { return static_cast<int>(rows_.size()); }
     const LapRow& row(int number) const { return rows_.at(static_cast<std::size_t>(number - 1)); }
-    int sort_column() const { return sort_column_; }
     bool sort_descending() const { return sort_descending_; }
 
     // Lists the lap files of `folder` in the file system's order; circuit and team names are

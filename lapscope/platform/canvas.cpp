@@ -153,11 +153,6 @@ double Canvas::width_in_pixels(double extent) const
     return std::abs(extent * picture().width() / scale_width());
 }
 
-double Canvas::height_in_pixels(double extent) const
-{
-    return std::abs(extent * picture().height() / scale_height());
-}
-
 QRectF Canvas::pixel_rect(double x1, double y1, double x2, double y2) const
 {
     return QRectF(to_pixels(x1, y1), to_pixels(x2, y2)).normalized();

@@ -57,9 +57,8 @@ public:
     // Conversions between the current scale and the widget's pixels (mouse positions).
     QPointF to_pixels(double x, double y) const;
     QPointF from_pixels(QPointF pixel) const;
-    // A horizontal or vertical extent in the current scale, as a number of pixels.
+    // A horizontal extent in the current scale, as a number of pixels.
     double width_in_pixels(double extent) const override;
-    double height_in_pixels(double extent) const;
 
     // --- drawing -----------------------------------------------------------------------
     void clear() override;  // fills with the back colour; the current position goes to (0, 0)

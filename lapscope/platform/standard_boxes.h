@@ -19,9 +19,6 @@ public:
 
     explicit StandardBoxes(std::string title = {});
 
-    void set_title(std::string title) { title_ = std::move(title); }
-    const std::string& title() const { return title_; }
-
     // Closing the box without a choice answers cancel (ok_cancel), no (yes_no) or ok (ok).
     MessageAnswer message_box(const std::string& text, MessageIcon icon, MessageButtons buttons,
                               QWidget* parent = nullptr) const;

@@ -99,10 +99,6 @@ protected:
                 count += from_qcolor(image.pixelColor(column, row)) == colour;
         return count;
     }
-    Colour colour_at(int g, double x, double y)
-    {
-        return from_qcolor(panel(g).image().pixelColor(panel(g).to_pixels(x, y).toPoint()));
-    }
 };
 
 using Range = std::pair<double, double>;

@@ -96,12 +96,6 @@ protected:
         return found;
     }
 
-    Colour pixel(double x, double y) const
-    {
-        const QPoint at = canvas.to_pixels(x, y).toPoint();
-        return from_qcolor(canvas.image().pixelColor(at));
-    }
-
     // Whether `colour` is painted within `radius` pixels of the twips point.
     bool painted_near(double x, double y, Colour colour, int radius = 2) const
     {

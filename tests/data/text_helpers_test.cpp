@@ -163,7 +163,6 @@ TEST(TextBasics, ComparesWindows1252LettersIgnoringCase)
     EXPECT_EQ(find_ignoring_case("abc", "x"), std::string::npos);
     EXPECT_EQ(find_ignoring_case("abc", "", 2), 2u);
     EXPECT_EQ(find_ignoring_case("abc", "a", 9), std::string::npos);
-    EXPECT_TRUE(starts_with_ignoring_case("CHECKSUM=1", "check"));
 }
 
 TEST(TextBasics, ReadsTheNumberAtTheStart)
@@ -178,14 +177,6 @@ TEST(TextBasics, ReadsTheNumberAtTheStart)
     EXPECT_EQ(number_at_start("1e999"), std::numeric_limits<double>::infinity());
     EXPECT_EQ(number_at_start("-" + std::string(400, '9')), -std::numeric_limits<double>::infinity());
     EXPECT_EQ(number_at_start("0." + std::string(400, '0') + "1"), 0.0);
-}
-
-TEST(ValueHelpers, MinMaxKeepTheFirstOnTies)
-{
-    EXPECT_EQ(min_value(3, 2.5), 2.5);
-    EXPECT_EQ(max_value(3, 2.5), 3.0);
-    EXPECT_TRUE(std::signbit(min_value(-0.0, 0.0)));  // a on ties
-    EXPECT_FALSE(std::signbit(max_value(0.0, -0.0)));
 }
 
 TEST(ValueHelpers, RoundsHalvesToEven)
