@@ -3,6 +3,8 @@
 // The main window of a program that has not loaded anything, as the load button finds it, for
 // the benchmarks that load outings through it.
 
+#include <QCoreApplication>
+
 #include "bench/bench_outing.h"
 #include "lapscope/analysis/home.h"
 #include "lapscope/data/data_context.h"
@@ -15,12 +17,15 @@ namespace lapscope::bench {
 
 class LoadingWindow {
 public:
-    explicit LoadingWindow(const BenchSimulator& simulator)
-        : translator_(simulator.program_folder), log_(simulator.program_folder),
-          home_(HomeServices{store, translator_, log_, settings_, simulator.program_folder, "Vantor 2002 Telemetry"})
+    explicit LoadingWindow(const BenchSimulator& simulator) : LoadingWindow(simulator.program_folder) {}
+
+    explicit LoadingWindow(const fs::path& program_folder)
+        : translator_(program_folder), log_(program_folder),
+          home_(HomeServices{store, translator_, log_, settings_, program_folder, "Vantor 2002 Telemetry"})
     {
         home_.resize(1600, 1200);
         home_.show();
+        QCoreApplication::processEvents();  // painted, as the program's start-up leaves it before a load
     }
 
     // Drops what the last load stored, so the next load reads the whole file again.

@@ -8,7 +8,8 @@ namespace lapscope {
 
 namespace {
 
-constexpr std::size_t chunk_size = 1 << 20;
+// Larger chunks read no faster, and a first load in a process pays for every fresh page.
+constexpr std::size_t chunk_size = 256 << 10;
 
 } // namespace
 

@@ -38,8 +38,8 @@ private:
     std::jthread thread_{[this](std::stop_token stop) { run(stop); }};  // last: starts once the rest is there
 };
 
-// A file's bytes from an offset on, a megabyte at a time, the next megabyte read while the
-// caller goes through this one; hands out runs of bytes in one piece. A buffer keeps room before
+// A file's bytes from an offset on, a quarter megabyte at a time, the next quarter read while
+// the caller goes through this one; hands out runs of bytes in one piece. A buffer keeps room before
 // its chunk for what is left of the chunk before, so no run is longer than that room.
 class ChunkedFileBytes {
 public:

@@ -72,8 +72,9 @@ void write(float* row, int column, double value)
         row[column] = static_cast<float>(value);
 }
 
-// Rows are worked on in chunks of this many, several chunks at once.
-constexpr int rows_per_chunk = 16384;
+// Rows are worked on in chunks of this many, several chunks at once; a demo-sized outing has
+// work for every thread.
+constexpr int rows_per_chunk = 2048;
 
 // A chunk's rows from the first on whose speed the chunk itself knows: until a row's time step
 // is long enough to measure one, a row keeps the speed of the rows before the chunk.

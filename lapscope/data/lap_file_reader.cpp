@@ -62,7 +62,8 @@ SetupPart read_setup_part(std::istream& in)
     return setup;
 }
 
-LapFileContent read_content(std::istream& in, MainWindowLink& window)
+// `byte_count`, the file's size, bounds the number of values its rows can hold.
+LapFileContent read_content(std::istream& in, std::size_t byte_count, MainWindowLink& window)
 {
     LapFileContent content;
     content.header = read_lap_file_header(in);
@@ -78,7 +79,9 @@ LapFileContent read_content(std::istream& in, MainWindowLink& window)
     for (int32_t c = 0; c < channels; ++c)
         content.channels.push_back(read_counted_string(in));
 
-    // The rows end at the first one whose values add up to exactly 0.
+    // The rows end at the first one whose values add up to exactly 0. Room for them is taken
+    // once: growing the rows as they come copied them into fresh memory again and again.
+    content.rows.reserve(byte_count / sizeof(float));
     std::vector<float> row(content.channels.size());
     for (;;) {
         read_singles(in, row);
@@ -194,20 +197,21 @@ std::vector<float> checked_lap_values(const LapFileHeader& header, const std::fi
 
 // The file's content, checked as `kind` asks; nothing, after telling the user, for a file that
 // is refused.
-std::optional<LapFileContent> read_lap_file(const std::string& bytes, const std::filesystem::path& path, LapKind kind,
+std::optional<LapFileContent> read_lap_file(std::string bytes, const std::filesystem::path& path, LapKind kind,
                                             MainWindowLink& window)
 {
     const bool chosen_lap = kind == LapKind::chosen_lap;
-    std::istringstream in(bytes, std::ios::binary);
+    const std::size_t byte_count = bytes.size();
+    std::istringstream in(std::move(bytes), std::ios::binary);  // taken over, not copied
     const std::optional<std::string> checksum = read_checksum_line(in);
-    if (chosen_lap && checksum && *checksum != binary_signature(bytes)) {
+    if (chosen_lap && checksum && *checksum != binary_signature(in.view())) {
         refuse(window, "File fails checksum...\r\n" + shown_path(path) + "\r\nIt cannot be loaded");
         return std::nullopt;
     }
 
     LapFileContent content;
     try {
-        content = read_content(in, window);
+        content = read_content(in, byte_count, window);
     } catch (const FileFormatError& error) {
         refuse(window, "The lap file is damaged:\r\n" + shown_path(path) + "\r\n" + error.what() + "\r\nIt cannot be loaded");
         return std::nullopt;
@@ -235,13 +239,14 @@ std::optional<int> load(DataContext& context, const std::filesystem::path& path,
     const bool chosen_lap = kind == LapKind::chosen_lap;
 
     std::string failure;
-    const auto bytes = read_whole_file(path, failure);
+    auto bytes = read_whole_file(path, failure);
     if (!bytes) {
         context.log.debug_log("Lap file " + path.string() + " cannot be read: " + failure);
         refuse(window, "The lap file cannot be read:\r\n" + shown_path(path));
         return std::nullopt;
     }
-    const auto content = read_lap_file(*bytes, path, kind, window);
+    const std::size_t file_size = bytes->size();
+    const auto content = read_lap_file(std::move(*bytes), path, kind, window);
     if (!content)
         return std::nullopt;
 
@@ -257,7 +262,7 @@ std::optional<int> load(DataContext& context, const std::filesystem::path& path,
 
     const std::vector<float> times = chosen_lap ? checked_lap_values(content->header, path, window) : lap_values(content->header);
     const int lap = store_content(store, *content, times, chosen_lap ? block_outing : block_reference_outing,
-                                  bytes->size());
+                                  file_size);
     if (lap == 0) {
         refuse(window, "The lap does not fit into the loaded data:\r\n" + shown_path(path));
         return std::nullopt;

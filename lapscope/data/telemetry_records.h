@@ -39,8 +39,9 @@ struct RowStretch {
     std::array<int64_t, 2> lead_in{};  // file offsets of the two rows before it, oldest first; none for row 0
 };
 
-// Every stretch after the first starts at a multiple of this many rows.
-constexpr int64_t rows_per_stretch = 4096;
+// Every stretch after the first starts at a multiple of this many rows: few enough that a
+// stretch's bytes stay in its thread's cache and a demo-sized outing has work for every thread.
+constexpr int64_t rows_per_stretch = 1024;
 
 struct TelemetryRecordScan {
     TelemetryRecordCounts counts;

@@ -22,8 +22,8 @@ int whole_refreshes(int64_t rows)
     return static_cast<int>(rows - rows % rows_per_refresh);
 }
 
-// Each thread keeps the memory of the bytes it read for the stretch before, about a megabyte,
-// for the rest of the run: the pool's threads live as long, and a fresh buffer per stretch
+// Each thread keeps the memory of the bytes it read for the stretch before, about 200 kB, for
+// the rest of the run: the pool's threads live as long, and a fresh buffer per stretch
 // made loads a few percent slower.
 std::vector<uint8_t>& stretch_buffer()
 {

@@ -13,8 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Why `path` is no file to read whole; empty when it is one.
-std::string unreadable_kind(const fs::path& path)
+// Why `path` is no file to read whole; empty when it is one, with its size in `size`.
+std::string unreadable_kind(const fs::path& path, std::uintmax_t& size)
 {
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
@@ -24,7 +24,7 @@ std::string unreadable_kind(const fs::path& path)
         return "is a folder";
     if (!fs::is_regular_file(status))
         return "is not a regular file";
-    const std::uintmax_t size = fs::file_size(path, error);
+    size = fs::file_size(path, error);
     if (error)
         return error.message();
     if (size > chosen::whole_file_limit)
@@ -32,7 +32,7 @@ std::string unreadable_kind(const fs::path& path)
     return {};
 }
 
-std::optional<std::string> read_bytes(const fs::path& path, std::string& failure)
+std::optional<std::string> read_bytes(const fs::path& path, std::uintmax_t size, std::string& failure)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
@@ -42,6 +42,7 @@ std::optional<std::string> read_bytes(const fs::path& path, std::string& failure
     // Read in pieces, so a file that grows after the size check still stops at the limit;
     // stream reads turn a failing read into the bad state instead of an exception.
     std::string bytes;
+    bytes.reserve(size);  // one piece of memory, unless the file grows meanwhile
     std::array<char, 64 * 1024> piece;
     while (file.read(piece.data(), piece.size()) || file.gcount() > 0) {
         bytes.append(piece.data(), static_cast<std::size_t>(file.gcount()));
@@ -61,11 +62,12 @@ std::optional<std::string> read_bytes(const fs::path& path, std::string& failure
 
 std::optional<std::string> read_whole_file(const fs::path& path, std::string& failure)
 {
-    failure = unreadable_kind(path);
+    std::uintmax_t size = 0;
+    failure = unreadable_kind(path, size);
     if (!failure.empty())
         return std::nullopt;
     try {
-        return read_bytes(path, failure);
+        return read_bytes(path, size, failure);
     } catch (const std::exception& error) {  // out of memory, or a stream error let through
         failure = error.what();
         return std::nullopt;

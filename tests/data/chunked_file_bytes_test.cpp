@@ -10,11 +10,11 @@
 namespace lapscope {
 namespace {
 
-// Runs of bytes come out whole and in order across the megabyte chunks, and the end of the file
+// Runs of bytes come out whole and in order across the chunks, and the end of the file
 // ends them for good.
 TEST(ChunkedFileBytes, HandsOutRunsAcrossChunksUntilTheFileEnds)
 {
-    std::string bytes(5 * (1 << 19) + 77, '\0');  // two and a half chunks
+    std::string bytes(5 * (1 << 19) + 77, '\0');  // several chunks and a part of one
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<char>(i * 7 + i / 251);
     const TempFolder folder;

@@ -22,11 +22,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int64_t outing_rows = 2 * rows_per_stretch + 300;
+constexpr int64_t rows_per_lap = rows_per_stretch / 2;  // four laps end in the outing
 
 // An outing whose rows carry over what the rows before them left: times (one repeated, right
 // where the second stretch starts), suspension deflections, tyre temperatures and pedals that
 // change every row, conditions that change every 1000 rows and where the second stretch starts,
-// and a lap mark every 2000 rows.
+// and a lap mark every half stretch.
 class TelemetryRecordsTest : public ::testing::Test {
 protected:
     TempFolder folder;
@@ -44,7 +45,7 @@ protected:
             if (i % 1000 == 0 || i == rows_per_stretch)
                 writer.conditions({.aids1 = static_cast<uint8_t>(i % 7), .rain = 0.001f * static_cast<float>(i % 97),
                                    .air_temp_kelvin = 290.0f + static_cast<float>(i % 13)});
-            if (i % 2000 == 1999)
+            if (i % rows_per_lap == rows_per_lap - 1)
                 writer.lap_mark(time_of(i));
             record_of_row.push_back(static_cast<int64_t>(writer.bytes().size()));
             writer.sample(row_values(i));
@@ -94,8 +95,8 @@ TEST_F(TelemetryRecordsTest, CutsTheRowsIntoStretchesAndReadsTheMarks)
     EXPECT_EQ(found.counts.lap_marks, 4);
     EXPECT_EQ(found.counts.timing_marks, 4);
     ASSERT_EQ(marks.count(), 4);
-    EXPECT_FLOAT_EQ(marks[2].timestamp, time_of(3999));
-    EXPECT_FLOAT_EQ(marks[2].split, time_of(3999) - time_of(1999));
+    EXPECT_FLOAT_EQ(marks[2].timestamp, time_of(2 * rows_per_lap - 1));
+    EXPECT_FLOAT_EQ(marks[2].split, time_of(2 * rows_per_lap - 1) - time_of(rows_per_lap - 1));
     EXPECT_EQ(marks[2].code, 2.0f);
 
     ASSERT_EQ(found.stretches.size(), 3u);
