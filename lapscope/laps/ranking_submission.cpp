@@ -67,15 +67,16 @@ bool upload_lap(DataContext& context, UploadStatusLine& status, int lap, const s
 {
     // Named in full, so a box about it says which folder could not take it.
     std::error_code error;
-    const std::filesystem::path copy = std::filesystem::absolute(upload_copy, error);
-    const bool saved = save_lap_file(context, error ? upload_copy : copy, lap, lap_file::upload_detail);
+    const std::filesystem::path full_path = std::filesystem::absolute(upload_copy, error);
+    const std::filesystem::path& copy = error ? upload_copy : full_path;
+    const bool saved = save_lap_file(context, copy, lap, lap_file::upload_detail);
     context.window.pump_messages();
     if (!saved) {
-        context.log.debug_log("lap upload failed: " + upload_copy.string() + " could not be written");
+        context.log.debug_log("lap upload failed: " + copy.string() + " could not be written");
         status.set_upload_status("Failed to upload telemetry data");
         return false;
     }
-    const bool sent = ftp_upload_telemetry(context, status, error ? upload_copy : copy, remote_path);
+    const bool sent = ftp_upload_telemetry(context, status, copy, remote_path);
     context.window.pump_messages();
     return sent;
 }
