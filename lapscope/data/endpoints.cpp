@@ -24,7 +24,7 @@ std::string builtin_setting(const SettingsStore& settings, std::string_view key)
     if (wanted == "ftp_user")
         return setting_or_default(settings, ftp_user, default_ftp_user);
     if (wanted == "ftp_pass")
-        return settings.get_secret(section, ftp_pass);
+        return settings.get_secret(section, ftp_pass).value_or(std::string());
 
     const auto base = setting_or_default(settings, base_url, default_base_url);
     if (wanted == "upload_url")

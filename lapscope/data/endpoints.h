@@ -7,7 +7,7 @@
 //   section "endpoints", key "ftp_home"  the FTP server's address for lap uploads
 //   section "endpoints", key "ftp_user"  the FTP user name
 //   section "endpoints", secret "ftp_pass"  the FTP password, kept only in the protected
-//                                           store; empty when not set
+//                                           store; empty when not set or unreadable
 //
 // An override that is empty counts as not set.
 

@@ -99,8 +99,12 @@ public:
     void save(const std::string&, const std::string&, const std::string&) override {}
     std::string get_path(const std::string&, const std::string&) const override { return {}; }
     void save_path(const std::string&, const std::string&, const std::string&) override {}
-    std::string get_secret(const std::string&, const std::string&) const override { return {}; }
-    void save_secret(const std::string&, const std::string&, const std::string&) override {}
+    std::optional<std::string> get_secret(const std::string&, const std::string&) const override
+    {
+        return std::string{};
+    }
+    bool save_secret(const std::string&, const std::string&, const std::string&) override { return false; }
+    std::string secret_key_place() const override { return {}; }
 };
 
 } // namespace lapscope

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "lapscope/data/name_text.h"
+#include "lapscope/data/telemetry_reader.h"
 #include "lapscope/data/text_basics.h"
 
 namespace lapscope {
@@ -12,6 +14,11 @@ std::string ranking_guid(std::string_view name)
     const auto table = ranking_guid_table();
     const auto row = std::ranges::find(table, std::string_view(key), &RankingGuidRow::key);
     return std::string(row == table.end() ? std::string_view(zero_ranking_guid) : row->guid);
+}
+
+std::string ranking_track_guid(std::string_view track_value)
+{
+    return ranking_guid(make_name_key(track_name_from_file(track_value)));
 }
 
 } // namespace lapscope

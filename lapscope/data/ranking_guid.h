@@ -24,4 +24,9 @@ std::span<const RankingGuidRow> ranking_guid_table();
 // ("marsdenpark"), cars by the outing's VEH value ("Vantor GT2 Kestrel").
 std::string ranking_guid(std::string_view name);
 
+// The identifier of the track an outing's TRACK value names: the track file's name
+// ("Marsden Park.gdb") or a bare name key ("marsdenpark") are both looked up by the name key of
+// the track's name, as the main window derives the current track.
+std::string ranking_track_guid(std::string_view track_value);
+
 } // namespace lapscope

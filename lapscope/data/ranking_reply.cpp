@@ -17,11 +17,18 @@ std::string_view after(std::string_view text, std::size_t position)
     return position < text.size() ? text.substr(position) : std::string_view{};
 }
 
+// Web servers often end the reply with a line break; it must not end the remote path.
+std::string_view without_line_end(std::string_view text)
+{
+    const std::size_t last = text.find_last_not_of(" \r\n");
+    return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+}
+
 } // namespace
 
 RankingReply parse_ranking_reply(std::string_view body, std::string_view unable_to_connect)
 {
-    const std::string reply = trim(body);
+    const std::string reply = trim(without_line_end(body));
     const std::size_t marker = reply.find(status_marker);
     const std::string status = marker == std::string::npos ? "-1:" + std::string(unable_to_connect)
                                                            : reply.substr(marker + status_marker.size());

@@ -15,7 +15,8 @@ struct RankingReply {
     std::string extra;    // after the first "#" of the message part; empty without one
 };
 
-// The reply in `body` (the whole reply, trimmed here); a body without "STATUS:" reads as code
+// The reply in `body` (the whole reply; blanks at both ends and line breaks at its end are
+// trimmed here); a body without "STATUS:" reads as code
 // "-1" with `unable_to_connect` as the message.
 RankingReply parse_ranking_reply(std::string_view body, std::string_view unable_to_connect);
 

@@ -46,7 +46,7 @@ RankingRequest make_ranking_request(DataContext& context, int lap, std::string_v
     RankingRequest request;
     request.user_name = trim(user_name);
     request.password = password;
-    request.track = ranking_guid(outing_value("TRACK"));
+    request.track = ranking_track_guid(outing_value("TRACK"));
     request.car = ranking_guid(outing_value("VEH"));
     request.lap_ms = lap_time_ms(get_field_value(lap_text, "LAPTIME"));
     request.sector1_ms = lap_time_ms(get_field_value(lap_text, "SECTOR1"));

@@ -17,7 +17,7 @@ struct DataContext;
 struct RankingRequest {
     std::string user_name;  // trimmed
     std::string password;   // as typed
-    std::string track;      // ranking identifiers of the outing's TRACK and VEH
+    std::string track;      // ranking identifiers of the outing's track and VEH
     std::string car;
     std::int64_t lap_ms = 0;
     std::int64_t sector1_ms = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace lapscope {
@@ -17,9 +18,13 @@ public:
     // back byte for byte. Empty when the key is absent.
     virtual std::string get_path(const std::string& section, const std::string& key) const = 0;
     virtual void save_path(const std::string& section, const std::string& key, const std::string& path) = 0;
-    // Secrets in the platform's protected per-user form; empty when absent or unreadable.
-    virtual std::string get_secret(const std::string& section, const std::string& key) const = 0;
-    virtual void save_secret(const std::string& section, const std::string& key, const std::string& value) = 0;
+    // Secrets in the platform's protected per-user form. Empty when absent; nothing when a
+    // stored secret cannot be opened with this installation's key.
+    virtual std::optional<std::string> get_secret(const std::string& section, const std::string& key) const = 0;
+    // False when the secret could not be sealed; the stored value then stays as it was.
+    virtual bool save_secret(const std::string& section, const std::string& key, const std::string& value) = 0;
+    // Where the key that seals the secrets is kept, for messages.
+    virtual std::string secret_key_place() const = 0;
 };
 
 } // namespace lapscope

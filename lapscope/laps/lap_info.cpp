@@ -12,7 +12,7 @@
 #include "lapscope/data/lap_time_text.h"
 #include "lapscope/data/main_window_link.h"
 #include "lapscope/data/offtrack_check.h"
-#include "lapscope/data/ranking_guid.h"
+#include "lapscope/data/ranking_eligibility.h"
 #include "lapscope/data/ranking_page.h"
 #include "lapscope/data/setup_view.h"
 #include "lapscope/data/telemetry_store.h"
@@ -90,9 +90,6 @@ constexpr Colour out_of_date_text = 0x0000FF;  // RGB(255,0,0)
 constexpr Colour green_flag_paint = 0x00C000;
 constexpr Colour red_flag_paint = 0x0000C0;
 constexpr Colour yellow_flag_paint = 0x00C0C0;
-
-// Laps read by an older program cannot be ranked; compared as text.
-constexpr std::string_view oldest_rankable_version = "2002.50";
 
 int to_pixels(int twips)
 {
@@ -286,7 +283,6 @@ void LapInfo::show_lap_info()
 
     const std::string vehicle = outing_value("VEH");
     const std::string version = outing_value("VERSION");
-    const std::string upload_allowed = lap_value("UPLOAD_ALLOWED");
     lap_time_->setText(to_qstring(lap_value("LAPTIME")));
     driver_->setText(to_qstring(outing_value("DRIVER")));
     vehicle_->setText(to_qstring(" " + context.translator.translate(vehicle)));
@@ -300,42 +296,33 @@ void LapInfo::show_lap_info()
     rain_->setText(to_qstring(lap_value("RAIN") + " / " + lap_value("TRK_WET") + "%"));
 
     fit_to_texts();
-
-    bool upload = upload_allowed != "NO";
     outline_colour_ = lap_exists ? static_cast<Colour>(store.block_extra[lap][1]) : 0;
 
-    const bool accepted = vehicle != "unknown" && outing_value("TER") != "unknown" && upload_allowed != "NO";
-    std::string offtrack = lap_value("OFFTRACK");
-    if (offtrack.empty() && lap_exists) {
+    if (lap_value("OFFTRACK").empty() && lap_exists) {
         verdict_->setText(to_qstring(context.translator.translate("Checking lap...")));
         window.pump_messages();
         update_offtrack_flag(context, services_.track_map, lap);
-        offtrack = get_field_value(store.block_desc[lap], "OFFTRACK");
     }
     window.pump_messages();
-    if (!accepted || offtrack != "PASS") {
-        set_verdict(failed_fill, failed_text, red_flag_, context.translator.translate("Checking failed."));
-        upload = false;
-    } else {
+    // The check has appended its verdict to the lap's text.
+    const RankingEligibility eligibility =
+        ranking_eligibility(lap_text, outing_text, services_.track_map.track_file_valid());
+    if (eligibility.check_passed)
         set_verdict(passed_fill, passed_text, green_flag_, context.translator.translate("Checking passed."));
-    }
+    else
+        set_verdict(failed_fill, failed_text, red_flag_, context.translator.translate("Checking failed."));
     if (lap_exists && store.reference_lap == lap)
         set_verdict(reference_fill, reference_text, nullptr, "");
-    if (!services_.track_map.track_file_valid())
-        upload = false;
     paint_frames();
     place_aid_icons(aids);
     window.pump_messages();
 
-    if (version < oldest_rankable_version) {
-        upload = false;
+    if (eligibility.out_of_date) {
         verdict_->setText("Lap out of date");
         verdict_text_colour_ = out_of_date_text;
         verdict_->setStyleSheet(text_style(verdict_text_colour_));
     }
-    if (ranking_guid(outing_value("TRACK")) == zero_ranking_guid || ranking_guid(vehicle) == zero_ranking_guid)
-        upload = false;
-    export_to_ranking_->setVisible(upload);
+    export_to_ranking_->setVisible(eligibility.may_submit);
     window.pump_messages();
 }
 

@@ -24,6 +24,8 @@ constexpr int email_top = 3000;
 constexpr int password_top = 3720;
 constexpr int button_top = 5040;
 
+constexpr char refused_letters_text[] = "These letters cannot be sent to the world ranking:";
+
 QLabel* make_label(QWidget* parent, const char* name, QRect place, Qt::Alignment alignment, const QString& text)
 {
     auto* label = new QLabel(text, parent);
@@ -47,16 +49,17 @@ QLineEdit* make_field(QWidget* parent, const char* name, int top, const std::str
 
 } // namespace
 
-LoginWindow::LoginWindow(DialogHandover& handover, Translator& translator) : handover_(handover)
+LoginWindow::LoginWindow(DialogHandover& handover, Translator& translator)
+    : handover_(handover), translator_(translator)
 {
     setObjectName("frmPasswordBox");
     setModal(true);
     add_dialog_frame(*this, width_twips, height_twips);
 
     handover_.result = false;
-    auto* message = make_label(this, "LBL_message", dialog_rect(360, 360, width_twips - 720, email_top - 600),
+    message_ = make_label(this, "LBL_message", dialog_rect(360, 360, width_twips - 720, email_top - 600),
                                Qt::AlignCenter, to_qstring(handover_.text));
-    message->setWordWrap(true);
+    message_->setWordWrap(true);
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     make_label(this, "LBL_Email", dialog_rect(label_left, email_top, label_width, row_height), right,
                to_qstring(translator.translate("WR Username")));
@@ -77,6 +80,14 @@ LoginWindow::LoginWindow(DialogHandover& handover, Translator& translator) : han
 void LoginWindow::answer(bool yes)
 {
     if (yes) {
+        // What the code page cannot hold would change on the way: the user would register
+        // with another name or password than the one typed.
+        const QStringList misfits = outside_cp1252(email_->text() + password_->text());
+        if (!misfits.isEmpty()) {
+            message_->setText(to_qstring(translator_.translate(refused_letters_text)) + "\n" + misfits.join(' '));
+            message_->setStyleSheet("color: #FF0000;");
+            return;
+        }
         handover_.user_name = to_cp1252(email_->text());
         handover_.password = to_cp1252(password_->text());
     }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 
 namespace lapscope {
@@ -11,7 +12,9 @@ class Translator;
 
 // The world ranking's login dialog `frmPasswordBox`: the hand-over's text, its user name and
 // its password (masked). YES copies both fields back into the hand-over exactly as typed and
-// sets the result true; NO and any other way out leave them and answer false.
+// sets the result true; NO and any other way out leave them and answer false. A name or
+// password with letters that Windows-1252 cannot hold is refused: the message names them and
+// the dialog stays open.
 class LoginWindow : public QDialog {
 public:
     LoginWindow(DialogHandover& handover, Translator& translator);
@@ -20,6 +23,8 @@ private:
     void answer(bool yes);
 
     DialogHandover& handover_;
+    Translator& translator_;
+    QLabel* message_ = nullptr;
     QLineEdit* email_ = nullptr;
     QLineEdit* password_ = nullptr;
 };

@@ -2,7 +2,9 @@
 
 #include <QWidget>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <system_error>
 
 #include "lapscope/data/data_context.h"
 #include "lapscope/data/debug_log.h"
@@ -35,6 +37,18 @@ constexpr char login_prompt[] = "Please enter your user details.\r\n(new users: 
 // The copy of the lap that goes to the FTP server, in the current folder.
 const std::filesystem::path upload_copy = "_temp.lap";
 
+// Messages are pumped while a submission waits for the ranking, so another lap information
+// window could start a second one meanwhile: only one runs in the whole program.
+bool submission_running = false;
+
+class OnlySubmission {
+public:
+    OnlySubmission() { submission_running = true; }
+    ~OnlySubmission() { submission_running = false; }
+    OnlySubmission(const OnlySubmission&) = delete;
+    OnlySubmission& operator=(const OnlySubmission&) = delete;
+};
+
 // The hourglass for the rest of the submission, whichever way it ends.
 class BusyWhileSubmitting {
 public:
@@ -51,16 +65,26 @@ private:
 // sent: an older _temp.lap would go up in its place.
 bool upload_lap(DataContext& context, UploadStatusLine& status, int lap, const std::string& remote_path)
 {
-    const bool saved = save_lap_file(context, upload_copy, lap, lap_file::upload_detail);
+    // Named in full, so a box about it says which folder could not take it.
+    std::error_code error;
+    const std::filesystem::path full_path = std::filesystem::absolute(upload_copy, error);
+    const std::filesystem::path& copy = error ? upload_copy : full_path;
+    const bool saved = save_lap_file(context, copy, lap, lap_file::upload_detail);
     context.window.pump_messages();
     if (!saved) {
-        context.log.debug_log("lap upload failed: " + upload_copy.string() + " could not be written");
+        context.log.debug_log("lap upload failed: " + copy.string() + " could not be written");
         status.set_upload_status("Failed to upload telemetry data");
         return false;
     }
-    const bool sent = ftp_upload_telemetry(context, status, upload_copy, remote_path);
+    const bool sent = ftp_upload_telemetry(context, status, copy, remote_path);
     context.window.pump_messages();
     return sent;
+}
+
+// The user is told where the key is that cannot open or seal the stored password.
+void tell_key_problem(DataContext& context, DialogBoxes& boxes, const char* problem)
+{
+    boxes.show_message(context.translator.translate(problem) + "\r\n" + context.settings.secret_key_place(), "E");
 }
 
 } // namespace
@@ -69,12 +93,20 @@ void submit_to_ranking(DataContext& context, DialogBoxes& boxes, UploadStatusLin
 {
     namespace saved = ranking_user_setting;
     Translator& translator = context.translator;
+    if (submission_running) {
+        boxes.show_message(translator.translate("A lap is being submitted: wait until it has ended."), "E");
+        return;
+    }
+    const OnlySubmission only;
     status.set_colour(status_good);
     status.show();
     status.set_upload_status(translator.translate("Querying Servers"));
 
     std::string user_name = context.settings.get(saved::section, saved::user_name);
-    std::string password = context.settings.get_secret(saved::section, saved::password);
+    const std::optional<std::string> stored_password = context.settings.get_secret(saved::section, saved::password);
+    if (!stored_password)
+        tell_key_problem(context, boxes, "The stored ranking password cannot be read with this installation's key:");
+    std::string password = stored_password.value_or(std::string());
     if (!boxes.ask_login(user_name, password, translator.translate(login_prompt))) {
         status.set_colour(status_bad);
         status.set_upload_status(translator.translate("Unable To Connect"));
@@ -92,7 +124,11 @@ void submit_to_ranking(DataContext& context, DialogBoxes& boxes, UploadStatusLin
         return;
     }
     context.settings.save(saved::section, saved::user_name, user_name);
-    context.settings.save_secret(saved::section, saved::password, password);
+    // A password left empty changes nothing of a stored one that cannot be opened here. The
+    // user hears of the key once.
+    const bool keep_stored = !stored_password && password.empty();
+    if (!keep_stored && !context.settings.save_secret(saved::section, saved::password, password) && stored_password)
+        tell_key_problem(context, boxes, "The ranking password cannot be kept: it cannot be sealed with the key");
 
     const int lap = context.store.current_lap;
     const RankingRequest request = make_ranking_request(context, lap, user_name, password);

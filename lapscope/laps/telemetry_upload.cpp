@@ -1,6 +1,7 @@
 #include "lapscope/laps/telemetry_upload.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -9,6 +10,7 @@
 #include "lapscope/data/endpoints.h"
 #include "lapscope/data/main_window_link.h"
 #include "lapscope/data/path_text.h"
+#include "lapscope/data/settings_store.h"
 #include "lapscope/laps/upload_status_line.h"
 #include "lapscope/platform/ftp_client.h"
 
@@ -40,9 +42,13 @@ bool send_by_ftp(DataContext& context, UploadStatusLine& status, const std::file
     };
     if (has_control_character(remote_path))
         return failed("remote path refused", "it holds a control character");
+    // An empty password must not stand in for one that is stored but cannot be opened.
+    const std::optional<std::string> password =
+        context.settings.get_secret(endpoint_settings::section, endpoint_settings::ftp_pass);
+    if (!password)
+        return failed("login", "the stored FTP password cannot be read with the key " + context.settings.secret_key_place());
 
-    FtpSession ftp({builtin_setting(context.settings, "ftp_home"), builtin_setting(context.settings, "ftp_user"),
-                    builtin_setting(context.settings, "ftp_pass")},
+    FtpSession ftp({builtin_setting(context.settings, "ftp_home"), builtin_setting(context.settings, "ftp_user"), *password},
                    [&window] { window.pump_messages(); });
     if (!ftp.connect())
         return failed("connect", ftp.error_text());

@@ -11,6 +11,8 @@ namespace lapscope {
 void UploadStatusLine::set_upload_status(const std::string& text)
 {
     label_.setText(to_qstring(text));
+    // Painted now: the pump is throttled, and the steps may follow each other faster.
+    label_.repaint();
     window_.pump_messages();
 }
 

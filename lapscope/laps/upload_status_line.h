@@ -11,7 +11,7 @@ namespace lapscope {
 class MainWindowLink;
 
 // The lap information window's status line LBL_Upload_Status as the ranking submission drives
-// it: every text shows at once, because the window's messages are pumped after it.
+// it: every text is painted as it is set, and the window's messages are pumped after it.
 class UploadStatusLine {
 public:
     UploadStatusLine(QLabel& label, MainWindowLink& window) : label_(label), window_(window) {}

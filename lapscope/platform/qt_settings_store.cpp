@@ -25,9 +25,10 @@ QString setting_key(const std::string& section, const std::string& key)
 
 } // namespace
 
-QtSettingsStore::QtSettingsStore(const std::string& application_title)
+QtSettingsStore::QtSettingsStore(const std::string& application_title, std::filesystem::path key_file)
     : settings_(QSettings::IniFormat, QSettings::UserScope, safe_file_name(application_title),
-                safe_file_name(application_title))
+                safe_file_name(application_title)),
+      secrets_(std::move(key_file))
 {
 }
 
@@ -63,18 +64,27 @@ void QtSettingsStore::save_path(const std::string& section, const std::string& k
     settings_.sync();
 }
 
-std::string QtSettingsStore::get_secret(const std::string& section, const std::string& key) const
+std::optional<std::string> QtSettingsStore::get_secret(const std::string& section, const std::string& key) const
 {
     const std::string sealed = get(section, key);
     if (sealed.empty())
-        return {};
-    return secrets_.open(sealed).value_or(std::string());
+        return std::string{};
+    return secrets_.open(sealed);
 }
 
-void QtSettingsStore::save_secret(const std::string& section, const std::string& key, const std::string& value)
+bool QtSettingsStore::save_secret(const std::string& section, const std::string& key, const std::string& value)
 {
-    // Without a key the secret is dropped rather than stored in the clear.
-    save(section, key, secrets_.seal(value).value_or(std::string()));
+    // Never in the clear; and a stored secret that another key may still open is not lost.
+    const std::optional<std::string> sealed = secrets_.seal(value);
+    if (!sealed)
+        return false;
+    save(section, key, *sealed);
+    return true;
+}
+
+std::string QtSettingsStore::secret_key_place() const
+{
+    return secrets_.key_file().string();
 }
 
 std::string QtSettingsStore::file_name() const

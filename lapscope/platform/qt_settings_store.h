@@ -13,8 +13,10 @@ namespace lapscope {
 // are stored. Every save is written through at once, so another copy of the program sees it.
 class QtSettingsStore : public SettingsStore {
 public:
-    // `application_title` is the translated window title, Windows-1252.
-    explicit QtSettingsStore(const std::string& application_title);
+    // `application_title` is the translated window title, Windows-1252. Tests seal with a key
+    // file of their own.
+    explicit QtSettingsStore(const std::string& application_title,
+                             std::filesystem::path key_file = SecretBox::default_key_file());
 
     std::string get(const std::string& section, const std::string& key,
                     const std::string& fallback = {}) const override;
@@ -23,8 +25,9 @@ public:
     // kept as a byte array.
     std::string get_path(const std::string& section, const std::string& key) const override;
     void save_path(const std::string& section, const std::string& key, const std::string& path) override;
-    std::string get_secret(const std::string& section, const std::string& key) const override;
-    void save_secret(const std::string& section, const std::string& key, const std::string& value) override;
+    std::optional<std::string> get_secret(const std::string& section, const std::string& key) const override;
+    bool save_secret(const std::string& section, const std::string& key, const std::string& value) override;
+    std::string secret_key_place() const override;
 
     // The INI file, for tests and diagnostics.
     std::string file_name() const;

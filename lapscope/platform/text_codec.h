@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <string>
 
 namespace lapscope {
@@ -9,5 +10,7 @@ namespace lapscope {
 QString to_qstring(const std::string& cp1252);
 // Characters that Windows-1252 cannot hold become "?".
 std::string to_cp1252(const QString& text);
+// The characters of `text` that Windows-1252 cannot hold, each once, in order of appearance.
+QStringList outside_cp1252(const QString& text);
 
 } // namespace lapscope

@@ -31,6 +31,10 @@ TEST(RankingReply, StatusCodeMessageAndExtra)
         {"STATUS::odd", ":", "dd", ""},      // a ":" in first place: the same
         {"STATUS:", "", "", ""},
         {"STATUS:4:a # b#c", "4", "a ", " b#c"},
+        // Line breaks a web server ends the reply with do not reach the remote path; one inside stays.
+        {"STATUS:0:ok#UPLOAD_TO:/laps/x/t.lap\r\n", "0", "ok", "UPLOAD_TO:/laps/x/t.lap"},
+        {"STATUS:0:ok#UPLOAD_TO:/laps/x/t.lap \n\n ", "0", "ok", "UPLOAD_TO:/laps/x/t.lap"},
+        {"STATUS:0:ok#UPLOAD_TO:/a\r\nDELE b\n", "0", "ok", "UPLOAD_TO:/a\r\nDELE b"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
@@ -107,7 +111,7 @@ struct RankingRequestOfALap : testing::Test {
         data.store.start_new_data_set("Monaco");
         outing = add_outing(data.store, {"time", "x", "z"}, {{0, 10, 20}, {1, 11, 21}, {2, 12, 22}});
         data.store.block_desc[outing] =
-            "TRACK=Monaco VEH=Vantor GT2 Kestrel (1.2) DATE=13-12-2003 16:20 VERSION=2002.58 NTID=00A0C9 DSID=-1530";
+            "TRACK=Monaco.gdb VEH=Vantor GT2 Kestrel (1.2) DATE=13-12-2003 16:20 VERSION=2002.58 NTID=00A0C9 DSID=-1530";
         lap = add_lap(data.store, outing, 0, 2);
         data.store.block_desc[lap] = "LAPTIME=1.23.456 SECTOR1=0.30.100 SECTOR2=0.61.200 AIDS=[TC1AB1]";
     }

@@ -37,6 +37,15 @@ TEST(RankingGuid, LooksUpTracksAndCarsInAnyCaseAndNothingElse)
         EXPECT_EQ(ranking_guid(c.name), c.guid) << '"' << c.name << '"';
 }
 
+TEST(RankingGuid, AnOutingsTrackIsLookedUpByItsNameKey)
+{
+    for (const char* track : {"Marsden Park.gdb", "marsden park.GDB", "Marsden Park", "marsdenpark"})
+        EXPECT_EQ(ranking_track_guid(track), marsden_park_guid) << track;
+    EXPECT_EQ(ranking_track_guid("Monaco.gdb"), ranking_guid("monaco"));
+    EXPECT_EQ(ranking_track_guid("Nowhere.gdb"), zero_ranking_guid);
+    EXPECT_EQ(ranking_track_guid(""), zero_ranking_guid);
+}
+
 TEST(RankingGuid, TwoNamesOfOneCircuitShareItsIdentifier)
 {
     EXPECT_EQ(ranking_guid("USA"), ranking_guid("unitedstates"));

@@ -14,7 +14,7 @@
 namespace lapscope {
 
 inline const std::string lap_window_outing_text =
-    "DRIVER=Robin Hale TRACK=Monaco DATE=13-12-2003 16:20 VEH=Vantor GT2 Kestrel (1.2) TER=gt2 VERSION=2002.58 NTID=1 DSID=2";
+    "DRIVER=Robin Hale TRACK=Marsden Park.gdb DATE=13-12-2003 16:20 VEH=Vantor GT2 Kestrel (1.2) TER=gt2 VERSION=2002.58 NTID=1 DSID=2";
 
 struct LapWindowFixture {
     TestDataContext data;

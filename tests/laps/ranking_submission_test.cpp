@@ -1,21 +1,30 @@
 #include <QAbstractButton>
 #include <QByteArray>
 #include <QDialog>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <unistd.h>
 
+#include "lapscope/data/description_text.h"
 #include "lapscope/data/endpoints.h"
+#include "lapscope/data/ranking_request.h"
+#include "lapscope/data/telemetry_reader.h"
+#include "lapscope/data/track_map_file.h"
 #include "lapscope/laps/lap_info.h"
 #include "lapscope/platform/qt_settings_store.h"
 #include "laps/lap_window_fixture.h"
 #include "support/local_servers.h"
+#include "support/track_map_files.h"
+#include "tools/telemetry_writer/demo_outing.h"
+#include "tools/track_map_maker/demo_track_map.h"
 
 namespace lapscope {
 namespace {
@@ -61,6 +70,26 @@ std::map<std::string, std::string> query_values(const std::string& request)
     return {items.begin(), items.end()};
 }
 
+// The texts a label showed at its paints, each once in a row.
+class PaintedTexts : public QObject {
+public:
+    explicit PaintedTexts(QLabel& label) : label_(label) { label.installEventFilter(this); }
+
+    std::vector<std::string> texts;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const std::string shown = label_.text().toStdString();
+        if (event->type() == QEvent::Paint && !shown.empty() && (texts.empty() || texts.back() != shown))
+            texts.push_back(shown);
+        return false;
+    }
+
+private:
+    QLabel& label_;
+};
+
 struct ShownBox {
     std::string text;
     std::string kind;
@@ -79,6 +108,7 @@ public:
     std::vector<std::pair<std::string, std::string>> login_fields;  // as the dialog opened
     std::vector<ShownBox> boxes;
     std::vector<std::string> statuses;  // every text the status line showed, in order
+    std::string login_message_after_yes;      // the login dialog's text once YES was pressed
 
     RankingSubmissionTest()
     {
@@ -106,6 +136,7 @@ public:
                 user->setText(QString::fromStdString(typed_user));
                 password->setText(QString::fromStdString(typed_password));
                 window.findChild<QAbstractButton*>(press_yes ? "BTN_YES" : "BTN_NO")->click();
+                login_message_after_yes = window.findChild<QLabel*>("LBL_message")->text().toStdString();
                 return;
             }
             boxes.push_back({dialogs.handover().text, dialogs.handover().type});
@@ -196,6 +227,7 @@ TEST_F(RankingSubmissionTest, TheRequestCarriesTheLapUnderFifteenKeysInOrder)
     auto first = query_values(requests[0]);
     auto second = query_values(requests[1]);
     EXPECT_EQ(first["id"], "Robin Hale");
+    EXPECT_EQ(first["track"], "22222222-2222-2222-2222-000000000001");  // TRACK=Marsden Park.gdb
     EXPECT_EQ(first["password"], "p&ss=w #1");
     EXPECT_EQ(first["laptime"], "83456");
     EXPECT_EQ(first["sect1"], "30100");
@@ -282,6 +314,154 @@ TEST_F(RankingSubmissionTest, TheUserIsKeptForNextTimeThePasswordOnlySealed)
                                           std::pair<std::string, std::string>{"Robin Hale", "p&ss=w #1"}));
 }
 
+TEST_F(RankingSubmissionTest, LettersOutsideTheCodePageAreRefusedInTheDialog)
+{
+    const struct {
+        const char* user;
+        const char* password;
+        const char* named;
+    } cases[] = {
+        {"\xC5\x81ukasz", "secret", "\xC5\x81"},                                     // Łukasz
+        {"Robin", "za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87", "\xC5\xBC \xC5\x82 \xC4\x87"},  // zażółć: not ó
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user);
+        typed_user = c.user;
+        typed_password = c.password;
+        const auto info = open_window();
+        submit(*info);
+        EXPECT_EQ(login_message_after_yes,
+                  std::string("These letters cannot be sent to the world ranking:\n") + c.named);
+        EXPECT_EQ(status_text(*info), "Unable To Connect");
+    }
+    EXPECT_TRUE(ranking.requests().empty());
+    EXPECT_FALSE(data.settings.has("userinfo", "email"));
+    EXPECT_EQ(data.settings.secrets.count({"userinfo", "password"}), 0u);
+
+    typed_user = "Ren\xC3\xA9" "e \xE2\x82\xAC";  // Renée €: both in the code page
+    typed_password = "secret";
+    submit(*open_window());
+    ASSERT_EQ(ranking.requests().size(), 1u);
+    EXPECT_TRUE(ranking.requests()[0].find("id=Ren%E9e%20%80&") != std::string::npos) << ranking.requests()[0];
+}
+
+TEST_F(RankingSubmissionTest, OnlyOneSubmissionRunsInTheWholeProgram)
+{
+    std::unique_ptr<LapInfo> second;
+    bool reopened = false;
+    const auto first = open_window();
+    data.window.on_pump = [&] {
+        if (reopened)
+            return;
+        reopened = true;
+        second = std::make_unique<LapInfo>(services());  // reopened from the pop-up meanwhile
+        second->dialog_boxes().set_show_hook([this, &dialogs = second->dialog_boxes()](QDialog&) {
+            boxes.push_back({dialogs.handover().text, dialogs.handover().type});
+        });
+        submit(*second);
+    };
+    submit(*first);
+
+    EXPECT_EQ(ranking.requests().size(), 1u);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "A lap is being submitted: wait until it has ended.");
+    EXPECT_EQ(boxes[1].text, "Lap accepted");
+
+    submit(*first);  // the first has ended
+    EXPECT_EQ(ranking.requests().size(), 2u);
+}
+
+TEST_F(RankingSubmissionTest, AStoredPasswordTheKeyCannotOpenIsKeptAndTheUserTold)
+{
+    const MemorySettings::Key password_key{"userinfo", "password"};
+    const struct {
+        const char* name;
+        const char* typed;
+        bool sealing_works;
+        const char* stored_after;
+        std::vector<std::string> box_texts;
+    } cases[] = {
+        {"left empty", "", true, "sealed elsewhere", {"The stored ranking password cannot be read with this installation's key:\r\n/test/secret.key", "Lap accepted"}},
+        {"typed anew", "new one", true, "new one", {"The stored ranking password cannot be read with this installation's key:\r\n/test/secret.key", "Lap accepted"}},
+        {"typed but not sealed", "new one", false, "sealed elsewhere", {"The stored ranking password cannot be read with this installation's key:\r\n/test/secret.key", "Lap accepted"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        data.settings.secrets[password_key] = "sealed elsewhere";
+        data.settings.unopenable = {password_key};
+        data.settings.sealing_works = c.sealing_works;
+        typed_password = c.typed;
+        boxes.clear();
+        login_fields.clear();
+        submit(*open_window());
+
+        ASSERT_EQ(login_fields.size(), 1u);
+        EXPECT_EQ(login_fields[0].second, "");
+        EXPECT_EQ(data.settings.secrets[password_key], c.stored_after);
+        std::vector<std::string> texts;
+        for (const ShownBox& box : boxes)
+            texts.push_back(box.text);
+        EXPECT_EQ(texts, c.box_texts);
+        EXPECT_EQ(query_values(ranking.requests().back())["password"], c.typed);
+    }
+
+    // A password that opens but cannot be sealed anew is kept, and the user told.
+    data.settings.unopenable.clear();
+    data.settings.secrets[password_key] = "old";
+    typed_password = "newer";
+    boxes.clear();
+    submit(*open_window());
+    EXPECT_EQ(data.settings.secrets[password_key], "old");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "The ranking password cannot be kept: it cannot be sealed with the key\r\n/test/secret.key");
+}
+
+TEST_F(RankingSubmissionTest, EveryStatusTextIsPaintedWhenItIsSet)
+{
+    ranking.set_reply("STATUS:0:ok#UPLOAD_TO:/laps/x/12.lap");
+    const FtpServer ftp;
+    std::filesystem::create_directories(ftp.home() / "laps" / "x");
+    point_endpoints_at_test_servers(data.settings, ftp.address());
+    const auto info = open_window();
+    info->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(info.get()));
+    QLabel* status = info->findChild<QLabel*>("LBL_Upload_Status");
+    PaintedTexts painted(*status);
+    submit(*info);
+
+    const std::string bytes = std::to_string(current_folder.read("_temp.lap").size());
+    EXPECT_THAT(painted.texts, ElementsAre("Querying Servers", "ok", "Lap database updated", "logging in...",
+                                           "Transfering lap ... " + bytes + " bytes", "telemetry upload complete"));
+}
+
+TEST(ADemoOutingLap, ThatPassedEveryCheckIsOfferedUnderItsTracksIdentifier)
+{
+    TestDataContext data;
+    const auto telemetry = data.program_folder.write("telemetry.spt", make_demo_outing({}));
+    load_telemetry_file(data.context, telemetry);
+    save_track_map(data.program_folder, demo_track_name(), sealed_track_map(demo_track_map(), demo_track_name()));
+    TrackMap map;
+    refresh_track_map(map, data.store.map_track_name, data.program_folder.path(), data.log);
+    ASSERT_TRUE(map.track_file_valid());
+
+    int offered = 0;
+    for (int block = 1; block <= data.store.block_count; ++block) {
+        if (data.store.block_type[static_cast<std::size_t>(block)] != block_lap)
+            continue;
+        data.store.current_lap = block;
+        const LapInfo info({data.context, map, [] {}});
+        const bool passed = info.findChild<QLabel*>("validcode")->text() == "Checking passed.";
+        EXPECT_EQ(!info.findChild<QPushButton*>("BTN_export_to_ranking")->isHidden(), passed) << "lap block " << block;
+        if (!passed)
+            continue;
+        ++offered;
+        const std::string& outing = data.store.block_desc[static_cast<std::size_t>(data.store.block_parent[block])];
+        EXPECT_EQ(get_field_value(outing, "TRACK"), "Marsden Park.gdb");
+        EXPECT_EQ(make_ranking_request(data.context, block, "Robin", "pw").track, "22222222-2222-2222-2222-000000000001");
+    }
+    EXPECT_GE(offered, 5);
+}
+
 class LapUploadTest : public RankingSubmissionTest {
 public:
     FtpServer ftp;
@@ -311,6 +491,42 @@ TEST_F(LapUploadTest, AnAcceptedLapGoesToThePathTheRankingNames)
     EXPECT_EQ(boxes[0].kind, "I");
     EXPECT_FALSE(submit_button_shown(*info));
     EXPECT_THAT(debug_log(), HasSubstr("0  :  ok"));
+}
+
+TEST_F(LapUploadTest, AReplyEndingInALineBreakIsUploadedAsNamed)
+{
+    for (const char* line_end : {"\r\n", "\n"}) {
+        ranking.set_reply(std::string("STATUS:0:ok#UPLOAD_TO:/laps/x/t.lap") + line_end);
+        std::filesystem::remove(ftp.home() / "laps" / "x" / "t.lap");
+        const auto info = open_window();
+        submit(*info);
+        EXPECT_EQ(read_whole_file(ftp.home() / "laps" / "x" / "t.lap"), current_folder.read("_temp.lap"));
+        EXPECT_EQ(status_text(*info), "telemetry upload complete");
+    }
+}
+
+TEST_F(LapUploadTest, AnFtpPasswordTheKeyCannotOpenIsNotReplacedByAnEmptyOne)
+{
+    ranking.set_reply("STATUS:0:ok#UPLOAD_TO:/laps/x/12.lap");
+    data.settings.unopenable = {{endpoint_settings::section, endpoint_settings::ftp_pass}};
+    const auto info = open_window();
+    submit(*info);
+    EXPECT_EQ(ftp.connections(), 0);
+    EXPECT_EQ(status_text(*info), "Failed to upload telemetry data");
+    EXPECT_THAT(debug_log(), HasSubstr("lap upload failed: login: the stored FTP password cannot be read with the key "
+                                       "/test/secret.key"));
+}
+
+TEST_F(LapUploadTest, AnUploadCopyThatCannotBeWrittenIsNamedInFull)
+{
+    ranking.set_reply("STATUS:0:ok#UPLOAD_TO:/laps/x/12.lap");
+    std::filesystem::create_directory(current_folder.path() / "_temp.lap");  // no file can take its place
+    const auto info = open_window();
+    submit(*info);
+    ASSERT_EQ(data.window.messages.size(), 1u);
+    EXPECT_THAT(data.window.messages[0].text,
+                HasSubstr("The lap file cannot be written:\r\n" + (current_folder.path() / "_temp.lap").string()));
+    EXPECT_EQ(ftp.connections(), 0);
 }
 
 TEST_F(LapUploadTest, AFailedUploadShowsOnlyInTheStatusLine)

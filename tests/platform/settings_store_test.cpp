@@ -2,10 +2,12 @@
 
 #include <QStandardPaths>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "lapscope/data/whole_file.h"
+#include "support/temp_folder.h"
 
 namespace lapscope {
 namespace {
@@ -97,18 +99,54 @@ TEST(QtSettingsStore, SecretsAreSealedWithAPrivateKey)
     EXPECT_EQ(key.st_mode & 0777, 0600u);
 }
 
-TEST(QtSettingsStore, DamagedOrPlainSecretsReadAsEmpty)
+TEST(QtSettingsStore, DamagedOrPlainSecretsCannotBeOpened)
 {
     QtSettingsStore store(title_of_this_test());
-    EXPECT_EQ(store.get_secret("userinfo", "password"), "");
+    EXPECT_EQ(store.get_secret("userinfo", "password"), "");  // absent
     store.save("userinfo", "password", "plain text");
-    EXPECT_EQ(store.get_secret("userinfo", "password"), "");
+    EXPECT_EQ(store.get_secret("userinfo", "password"), std::nullopt);
 
     store.save_secret("userinfo", "password", "secret");
     std::string sealed = store.get("userinfo", "password");
     sealed[sealed.size() / 2] = sealed[sealed.size() / 2] == 'A' ? 'B' : 'A';
     store.save("userinfo", "password", sealed);
-    EXPECT_EQ(store.get_secret("userinfo", "password"), "");
+    EXPECT_EQ(store.get_secret("userinfo", "password"), std::nullopt);
+}
+
+TEST(QtSettingsStore, ASecretTheKeyCannotOpenOrSealIsKeptAsStored)
+{
+    const TempFolder folder;
+    const auto key_file = folder.path() / "secret.key";
+    {
+        QtSettingsStore store(title_of_this_test(), key_file);
+        ASSERT_TRUE(store.save_secret("userinfo", "password", "hunter2"));
+        EXPECT_EQ(store.secret_key_place(), key_file.string());
+    }
+    const std::string sealed = QtSettingsStore(title_of_this_test(), key_file).get("userinfo", "password");
+    const struct {
+        const char* name;
+        std::function<void()> spoil_key;
+        bool seals;
+    } cases[] = {
+        {"another key", [&] { folder.write("secret.key", std::string(32, 'k')); }, true},
+        {"a short key", [&] { folder.write("secret.key", "short"); }, true},
+        {"an empty key", [&] { folder.write("secret.key", ""); }, true},
+        {"a folder in place of the key", [&] { std::filesystem::create_directory(key_file); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(key_file);
+        c.spoil_key();
+        QtSettingsStore store(title_of_this_test(), key_file);
+        store.save("userinfo", "password", sealed);
+        EXPECT_EQ(store.get_secret("userinfo", "password"), std::nullopt);
+        EXPECT_EQ(store.save_secret("userinfo", "password", "new"), c.seals);
+        if (c.seals) {
+            EXPECT_EQ(store.get_secret("userinfo", "password"), "new");
+        } else {
+            EXPECT_EQ(store.get("userinfo", "password"), sealed);
+        }
+    }
 }
 
 TEST(SecretBox, AnotherKeyCannotOpen)

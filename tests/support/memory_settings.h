@@ -4,6 +4,8 @@
 // can check that a secret never lands in the plain settings.
 
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -17,6 +19,9 @@ public:
 
     std::map<Key, std::string> values;
     std::map<Key, std::string> secrets;
+    // Secrets stored under another key: they cannot be opened until they are sealed anew.
+    std::set<Key> unopenable;
+    bool sealing_works = true;
 
     std::string get(const std::string& section, const std::string& key,
                     const std::string& fallback = {}) const override
@@ -34,15 +39,22 @@ public:
     {
         save(section, key, path);
     }
-    std::string get_secret(const std::string& section, const std::string& key) const override
+    std::optional<std::string> get_secret(const std::string& section, const std::string& key) const override
     {
+        if (unopenable.count({section, key}))
+            return std::nullopt;
         auto found = secrets.find({section, key});
         return found == secrets.end() ? std::string{} : found->second;
     }
-    void save_secret(const std::string& section, const std::string& key, const std::string& value) override
+    bool save_secret(const std::string& section, const std::string& key, const std::string& value) override
     {
+        if (!sealing_works)
+            return false;
         secrets[{section, key}] = value;
+        unopenable.erase({section, key});
+        return true;
     }
+    std::string secret_key_place() const override { return "/test/secret.key"; }
 
     bool has(const std::string& section, const std::string& key) const { return values.count({section, key}) != 0; }
 };
