@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QPointF>
+#include <array>
 #include <filesystem>
 #include <string_view>
 #include <vector>
 
 #include "lapscope/analysis/home_placement.h"
+#include "lapscope/data/layout_file.h"  // max_graphs
 
 namespace lapscope {
 
@@ -30,6 +32,8 @@ struct GraphScratch {
     std::vector<float> series_shade;  // the shading channel of a ZVALUE graph
     // Blocks that printed a column (statistics table, summary) in the graph being drawn.
     int items_drawn = 0;
+    // Per graph, the columns its summary is to show, counted while it has none drawn.
+    std::array<int, max_graphs> summary_columns{};
     // Room for the points of a histogram's line.
     std::vector<QPointF> line_points;
 };

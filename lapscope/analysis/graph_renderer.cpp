@@ -103,7 +103,7 @@ void GraphRenderer::draw_item(int block, int g)
     TelemetryStore& store = context_.store;
     if (!is_graph(g) || block < 1 || block > store.block_count)
         return;
-    if (!block_shown(store, block) || store.block_type[block] == block_outing)
+    if (!block_drawn(store, block))
         return;
     const Colour colour = trace_colour(store, block);
     GraphPanel drawing = panel(g);

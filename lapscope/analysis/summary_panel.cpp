@@ -1,6 +1,7 @@
 #include "lapscope/analysis/summary_panel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "lapscope/analysis/fixed_point_text.h"
 #include "lapscope/analysis/graph_frame.h"
@@ -22,6 +23,7 @@ constexpr Colour rule_colour = rgb(100, 100, 100);
 constexpr double rule_end_twips = 30000;
 // Positions in multiples of the width of "00000" (W5) and the height of a text line (H).
 constexpr double label_indent_w5 = 0.3;
+constexpr double label_gap_w5 = 0.3;  // at least, between the widest label and the first column
 constexpr double first_column_w5 = 3;
 constexpr double column_spacing_w5 = 1.2;
 constexpr double row_spacing_h = 2;
@@ -74,6 +76,54 @@ void print_at(Canvas& canvas, double x, double y, const std::string& text, doubl
     canvas.set_font_size(font_size);
     canvas.set_current_position(x, y);
     canvas.print(text);
+}
+
+bool has_value(GraphPanel& panel, int block, const std::vector<SummaryRow>& rows)
+{
+    return std::ranges::any_of(
+        rows, [&](const SummaryRow& row) { return read_series(panel.store, block, row.expression, panel.scratch.series_y) > 0; });
+}
+
+// The blocks the renderer hands over that will print a column.
+int column_count(GraphPanel& panel, const std::vector<SummaryRow>& rows)
+{
+    int count = 0;
+    for (int block = 1; block <= panel.store.block_count; ++block)
+        count += block_drawn(panel.store, block) && has_value(panel, block, rows);
+    return count;
+}
+
+// Where the value columns go: in the large font when all of them fit the panel's width, else
+// in the largest font down to the small one in which they do; where even that is too narrow,
+// only the first columns that fit whole are drawn.
+struct SummaryColumns {
+    double font_size;  // of the values
+    double first_x;
+    double spacing;
+    int shown;
+};
+
+SummaryColumns fit_columns(GraphPanel& panel, const std::vector<SummaryRow>& rows, double label_w5, int wanted)
+{
+    Canvas& canvas = panel.canvas;
+    canvas.set_font_size(panel.font_sizes.small);
+    canvas.set_font_bold(true);
+    double widest_label = 0;
+    for (const SummaryRow& row : rows)
+        widest_label = std::max(widest_label, canvas.text_width(row.label));
+    canvas.set_font_bold(false);
+    // The labels keep their own font and place.
+    const double labels_end = label_indent_w5 * label_w5 + widest_label;
+
+    for (double size = panel.font_sizes.large;; size = std::max(size - 1, double(panel.font_sizes.small))) {
+        canvas.set_font_size(size);
+        const double w5 = canvas.text_width("00000");
+        const double first_x = std::max(first_column_w5 * w5, labels_end + label_gap_w5 * w5);
+        const double spacing = column_spacing_w5 * w5;
+        const int fitting = static_cast<int>(std::max(0.0, std::floor((canvas.scale_width() - first_x) / spacing)));
+        if (fitting >= wanted || size <= panel.font_sizes.small)
+            return {size, first_x, spacing, std::min(fitting, wanted)};
+    }
 }
 
 } // namespace
@@ -130,8 +180,14 @@ void draw_summary(GraphPanel& panel, int block)
     const double h = canvas.text_height("0");
 
     const SummaryPlace place = summary_place(panel, rows.size(), h);
-    if (panel.scratch.items_drawn == 0)
+    int& wanted = panel.scratch.summary_columns[panel.g];
+    if (panel.scratch.items_drawn == 0) {
         draw_row_labels(canvas, rows, place, w5, panel.font_sizes.small);
+        wanted = column_count(panel, rows);
+    }
+    const SummaryColumns columns = fit_columns(panel, rows, w5, wanted);
+    if (panel.scratch.items_drawn >= columns.shown)
+        return;
 
     canvas.set_font_bold(true);
     canvas.set_fore_colour(drawn_colour(panel.store, block));
@@ -142,13 +198,13 @@ void draw_summary(GraphPanel& panel, int block)
         if (read_series(panel.store, block, row.expression, values) < 1)
             continue;
         if (column_x < 0) {
+            column_x = columns.first_x + panel.scratch.items_drawn * columns.spacing;
             ++panel.scratch.items_drawn;
-            column_x = first_column_w5 * w5 + (panel.scratch.items_drawn - 1) * column_spacing_w5 * w5;
             print_at(canvas, column_x, place.top + heading_top_steps * place.row_step, summary_heading(panel.store, block),
                      panel.font_sizes.small);
         }
         print_at(canvas, column_x, place.top + place.row_step * double(i),
-                 summary_value_text(row.expression, values[1], panel.display_in_mph), panel.font_sizes.large);
+                 summary_value_text(row.expression, values[1], panel.display_in_mph), columns.font_size);
     }
 }
 

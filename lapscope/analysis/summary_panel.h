@@ -32,7 +32,9 @@ std::string summary_heading(const TelemetryStore& store, int block);
 std::string summary_value_text(std::string_view expression, double value, double display_in_mph);
 
 // Draws one block's value column (and, while none is drawn yet, the row labels) into a
-// "SUMMARY" graph's panel; raises the panel's items_drawn for a column it draws.
+// "SUMMARY" graph's panel; raises the panel's items_drawn for a column it draws. The values
+// take a smaller font, down to the small one, where all columns would not fit the panel's
+// width; columns that do not fit even then are left out from the last, never drawn cut.
 void draw_summary(GraphPanel& panel, int block);
 
 } // namespace lapscope

@@ -30,6 +30,11 @@ bool block_shown(const TelemetryStore& store, int block)
     return in_table(block) && own_or_parent_extra(store, block, 0) != 0;
 }
 
+bool block_drawn(const TelemetryStore& store, int block)
+{
+    return block_shown(store, block) && store.block_type[block] != block_outing;
+}
+
 Colour trace_colour(TelemetryStore& store, int block)
 {
     if (!in_table(block))

@@ -14,6 +14,9 @@ inline constexpr Colour reference_trace_colour = rgb(100, 100, 100);
 // The block's shown flag (block_extra 0), or its parent's when its own is negative.
 bool block_shown(const TelemetryStore& store, int block);
 
+// A block the graphs draw: shown and not an outing.
+bool block_drawn(const TelemetryStore& store, int block);
+
 // The block's trace colour (block_extra 1), or its parent's when its own is negative. When that
 // is 0, white is stored as the block's own colour and returned.
 Colour trace_colour(TelemetryStore& store, int block);

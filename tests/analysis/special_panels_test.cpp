@@ -14,9 +14,13 @@
 #include "lapscope/analysis/summary_panel.h"
 #include "lapscope/analysis/trace_colour.h"
 #include "lapscope/data/chosen_values.h"
+#include "lapscope/data/delta_time.h"
 #include "lapscope/data/lap_descriptions.h"
+#include "lapscope/data/telemetry_reader.h"
 #include "support/graph_test_panel.h"
 #include "support/hand_built_store.h"
+#include "support/test_data_context.h"
+#include "tools/telemetry_writer/demo_outing.h"
 
 namespace lapscope {
 namespace {
@@ -329,6 +333,7 @@ protected:
 TEST_F(SummaryTest, FirstLapDrawsTheLabelsAndItsColumnTheSecondTheNextColumn)
 {
     const Scale frame = scale_of(graph.canvas);
+    const int second = outing.add_shown_lap(graph.store, 10, 20, green);
     draw(outing.lap);
     EXPECT_EQ(graph.scratch.items_drawn, 1);
     const QImage& image = graph.canvas.image();
@@ -343,7 +348,6 @@ TEST_F(SummaryTest, FirstLapDrawsTheLabelsAndItsColumnTheSecondTheNextColumn)
     EXPECT_EQ(scale_of(graph.canvas), frame);
     EXPECT_FALSE(graph.canvas.font_bold());
 
-    const int second = outing.add_shown_lap(graph.store, 10, 20, green);
     draw(second);
     EXPECT_EQ(graph.scratch.items_drawn, 2);
     EXPECT_GT(pixels_of(image, cell(2, 1), green), 5);
@@ -392,6 +396,118 @@ TEST(SummaryInALowPanel, EveryRowShowsWholeAndTheTitleStaysClearOfTheHeadings)
     }
     EXPECT_GT(title_bottom, 2);
     EXPECT_LT(title_bottom, heading_top);
+}
+
+// Every lap of the demo outing, each in a colour of its own, against the first flying lap as
+// the reference: more columns than a summary panel of a 1366 or 1600 pixel wide screen holds
+// in the large font.
+class SummaryOfEveryDemoLap : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        data = new TestDataContext;
+        DemoOutingOptions options;
+        options.samples_per_second = 10;
+        load_telemetry_file(data->context, data->program_folder.write("telemetry.spt", make_demo_outing(options)));
+        TelemetryStore& store = data->store;
+        for (int block = 1; block <= store.block_count; ++block)
+            if (store.block_type[block] == block_lap) {
+                laps.push_back(block);
+                store.block_extra[block][0] = 1;
+                store.block_extra[block][1] = rgb(255, 40 * int(laps.size() % 6), 60 * int(laps.size() / 6));
+            }
+        calculate_delta_times(data->context, laps[1], 0);
+    }
+    static void TearDownTestSuite() { delete data; }
+
+    // Draws the summary of every lap (or only of the first `columns`, the reference among them)
+    // into a panel `width` pixels wide.
+    static QImage draw(int width, std::size_t columns = 99)
+    {
+        GraphTestPanel graph{width, 180};
+        graph.set_graph("SUMMARY", "max[velocity]=Top speed,min[velocity]=Lowest speed,avg[throttle]=Throttle,"
+                                   "max[engine rpm]=Highest rpm", 0, 1, 0, 1);
+        graph.table.graph_title[0] = "Lap summary";
+        graph.draw_frame();
+        TelemetryStore& store = data->store;
+        for (std::size_t k = 0; k < laps.size(); ++k)
+            store.block_extra[laps[k]][0] = k < columns;
+        // The renderer's order: the reference first, then every other drawn block.
+        std::vector<int> order{store.reference_lap};
+        for (int block = 1; block <= store.block_count; ++block)
+            if (block != store.reference_lap && block_drawn(store, block))
+                order.push_back(block);
+        for (int block : order) {
+            GraphPanel panel{graph.canvas, 0,    graph.table, graph.scratch, store, graph.translator, graph.log,
+                             graph.folder.path(), 1, FontSizes{}};
+            draw_summary(panel, block);
+        }
+        return graph.canvas.image();
+    }
+
+    // Text of a lap's own colour, also where its edges blend into the black.
+    static bool lap_ink(QColor pixel)
+    {
+        const int high = std::max({pixel.red(), pixel.green(), pixel.blue()});
+        return high >= 100 && high - std::min({pixel.red(), pixel.green(), pixel.blue()}) >= 60;
+    }
+    static int lap_ink_in(const QImage& image, const QRect& rect)
+    {
+        int count = 0;
+        for (int row = rect.top(); row <= rect.bottom(); ++row)
+            for (int column = rect.left(); column <= rect.right(); ++column)
+                count += lap_ink(image.pixelColor(column, row));
+        return count;
+    }
+    // The laps after the reference whose colour shows, in order.
+    static std::vector<int> laps_drawn(const QImage& image)
+    {
+        std::vector<int> drawn;
+        for (int lap : laps)
+            if (lap != data->store.reference_lap &&
+                pixels_of(image, image.rect(), static_cast<Colour>(data->store.block_extra[lap][1])) > 0)
+                drawn.push_back(lap);
+        return drawn;
+    }
+
+    static TestDataContext* data;
+    static std::vector<int> laps;
+};
+
+TestDataContext* SummaryOfEveryDemoLap::data = nullptr;
+std::vector<int> SummaryOfEveryDemoLap::laps;
+
+// A column cut at the right edge leaves text at it; the columns kept are the reference and the
+// laps that follow it.
+TEST_F(SummaryOfEveryDemoLap, ColumnsThatDoNotFitAreLeftOutWholeFromTheLast)
+{
+    ASSERT_GE(laps.size(), 8u);
+    for (int width : {356, 418}) {
+        const QImage image = draw(width);
+        EXPECT_EQ(lap_ink_in(image, QRect(width - 8, 30, 8, image.height() - 30)), 0) << width;
+        const std::vector<int> drawn = laps_drawn(image);
+        EXPECT_GE(drawn.size(), 3u) << width;
+        EXPECT_LT(drawn.size(), laps.size() - 1) << width;
+        for (std::size_t k = 0; k < drawn.size(); ++k)
+            EXPECT_EQ(drawn[k], laps[k == 0 ? 0 : k + 1]) << width << " column " << k + 2;  // laps[1] is the reference
+    }
+}
+
+// Four columns need more room than the panel has in the large font: they shrink to fit, every
+// value drawn.
+TEST_F(SummaryOfEveryDemoLap, ColumnsShrinkToFitThePanel)
+{
+    const QImage image = draw(356, 4);
+    EXPECT_EQ(lap_ink_in(image, QRect(356 - 8, 30, 8, image.height() - 30)), 0);
+    const std::vector<int> drawn = laps_drawn(image);
+    ASSERT_EQ(drawn.size(), 3u);
+    for (int lap : drawn) {
+        const Colour colour = static_cast<Colour>(data->store.block_extra[lap][1]);
+        int rows_with_text = 0;
+        for (int row = 30; row < image.height(); row += 4)
+            rows_with_text += pixels_of(image, QRect(0, row, image.width(), 4), colour) > 0;
+        EXPECT_GE(rows_with_text, 5) << lap;  // the heading and four values
+    }
 }
 
 // ---- notes -----------------------------------------------------------------------------------
