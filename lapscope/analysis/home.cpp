@@ -133,6 +133,10 @@ void Home::load_command_line_file(const std::string& command_line)
 {
     if (trim(command_line).empty())
         return;
+    // Shown over the whole screen as the first tick will place it: a box the load opens over a
+    // smaller main window stays an unpainted black rectangle under X servers without a window
+    // manager, such as Xvfb.
+    cover_screen(parse_resolution_text(screen_resolution_text()));
     show();
     const CommandLineFile file = command_line_file(command_line);
     if (file.quoted)
@@ -167,14 +171,19 @@ void Home::watch_screen_size()
     const ScreenPixels screen = parse_resolution_text(resolution);
     set_window_state_normal();
     pump_.pump_now();
-    // The outer size covers the whole screen (and fires the placement).
-    const QSize frame_extra = frameGeometry().size() - size();
-    move(0, 0);
-    resize(screen.width - frame_extra.width(), screen.height - frame_extra.height());
+    cover_screen(screen);
     pump_.pump_now();
     last_resolution_ = resolution;
     lapscope::pause_ms(after_resize_ms);
     timer_.start();
+}
+
+// The outer size covers the whole screen (and fires the placement).
+void Home::cover_screen(ScreenPixels screen)
+{
+    const QSize frame_extra = frameGeometry().size() - size();
+    move(0, 0);
+    resize(screen.width - frame_extra.width(), screen.height - frame_extra.height());
 }
 
 void Home::pick_up_handed_over_file()

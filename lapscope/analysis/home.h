@@ -164,6 +164,7 @@ private:
 
     // Timer steps.
     void watch_screen_size();
+    void cover_screen(ScreenPixels screen);
     void pick_up_handed_over_file();
     void redraw_deferred();
     void set_window_state_normal();
