@@ -5,6 +5,7 @@
 #include "lapscope/analysis/graph_renderer.h"
 #include "lapscope/analysis/graph_zoom.h"
 #include "lapscope/analysis/group_buttons.h"
+#include "lapscope/analysis/hand_over_setting.h"
 #include "lapscope/analysis/home.h"
 #include "lapscope/analysis/layout_loader.h"
 #include "lapscope/analysis/single_copy.h"
@@ -95,7 +96,7 @@ bool Program::start()
 void Program::hand_over_to_running_copy()
 {
     if (!command_line_.empty())
-        settings_->save_path("Filepaths", "LOADME", command_line_);
+        settings_->save_path(hand_over_setting::section, hand_over_setting::key, command_line_);
     QGuiApplication::setApplicationDisplayName("NULL");
     SingleCopy::call_running_copy(application_title_);
 }
