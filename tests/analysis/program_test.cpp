@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "lapscope/analysis/hand_over_setting.h"
@@ -24,12 +25,54 @@
 namespace lapscope {
 namespace {
 
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::StartsWith;
+
 const std::string title = "Vantor 2002 Telemetry";
 
 std::string loadme()
 {
     return QtSettingsStore(title).get(hand_over_setting::section, hand_over_setting::key, "(absent)");
 }
+
+// Message boxes would wait for a user: each one shown while this lives is closed, its text kept.
+class BoxCloser {
+public:
+    BoxCloser()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts_.push_back(box->text().toStdString());
+                box->done(0);
+            }
+        });
+        timer_.start(50);
+    }
+    const std::vector<std::string>& texts() const { return texts_; }
+
+private:
+    QTimer timer_;
+    std::vector<std::string> texts_;
+};
+
+// Settings files made while this lives go under a regular file, where no folder can be made.
+class UnwritableSettings {
+public:
+    UnwritableSettings()
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(folder().string()));
+    }
+    ~UnwritableSettings()
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qEnvironmentVariable("XDG_CONFIG_HOME"));
+    }
+    std::filesystem::path folder() const { return blocker_ / "config"; }
+
+private:
+    TempFolder root_;
+    std::filesystem::path blocker_ = root_.write("not a folder", "");
+};
 
 TEST(Program, SecondCopyHandsOverItsCommandLineAndShowsNoWindow)
 {
@@ -54,6 +97,48 @@ TEST(Program, SecondCopyHandsOverItsCommandLineAndShowsNoWindow)
     EXPECT_EQ(loadme(), "");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !first.home().isMinimized(); }, 5000));
     QApplication::setApplicationDisplayName(QString());
+}
+
+TEST(Program, ASecondCopyThatCannotHandItsFileOverSaysWhy)
+{
+    TempFolder program_folder;
+    Program first(program_folder.path(), "");
+    ASSERT_TRUE(first.start());
+    first.home().findChild<QTimer*>("Timer1")->stop();
+    QtSettingsStore(title).save(hand_over_setting::section, hand_over_setting::key, "");
+
+    const UnwritableSettings unwritable;
+    const BoxCloser boxes;
+    Program second(program_folder.path(), "\"/sim/handed over.spt\"");
+    EXPECT_FALSE(second.start());
+    EXPECT_EQ(second.exit_code(), 1);
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_THAT(boxes.texts()[0], StartsWith("/sim/handed over.spt could not be handed over to the running copy"));
+    EXPECT_THAT(boxes.texts()[0], HasSubstr("The settings file " + unwritable.folder().string()));
+    EXPECT_THAT(boxes.texts()[0], HasSubstr("(Not a directory)"));
+    EXPECT_TRUE(first.home().findChildren<QMessageBox*>().isEmpty());
+}
+
+// The first copy says at start-up that its settings cannot be saved, and not again at each
+// save; what it saves is still read back in this run.
+TEST(Program, AFirstCopyWarnsOnceThatItsSettingsCannotBeSaved)
+{
+    TempFolder program_folder;
+    const UnwritableSettings unwritable;
+    const BoxCloser boxes;
+    Program first(program_folder.path(), "");
+    ASSERT_TRUE(first.start());
+    first.home().findChild<QTimer*>("Timer1")->stop();
+    SettingsStore& settings = first.home().data_context().settings;
+    settings.save_path("Filepaths", "LAST_LAP", "/laps/fast.lap");
+    QTest::qWait(200);
+
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_THAT(boxes.texts()[0], StartsWith("The settings file " + unwritable.folder().string()));
+    EXPECT_THAT(boxes.texts()[0], HasSubstr("Settings changed now are kept only until the program ends."));
+    EXPECT_EQ(settings.get_path("Filepaths", "LAST_LAP"), "/laps/fast.lap");
+    EXPECT_THAT(read_whole_file(program_folder.path() / "debug.log").value_or(""),
+                HasSubstr("The settings file " + unwritable.folder().string()));
 }
 
 // A simulator folder with the demo outing, a short outing of another track, and the program
@@ -130,16 +215,7 @@ TEST(Program, AHandOverDuringARankingSubmissionWaitsForItsEnd)
         window.findChild<QLineEdit*>("password_text")->setText("secret");
         window.findChild<QAbstractButton*>("BTN_YES")->click();
     });
-    // A box of the main window would wait for a user: it is closed and counted.
-    QStringList main_window_boxes;
-    QTimer box_closer;
-    QObject::connect(&box_closer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            main_window_boxes << box->text();
-            box->done(0);
-        }
-    });
-    box_closer.start(50);
+    const BoxCloser main_window_boxes;
     std::unique_ptr<Program> second;
     QTimer::singleShot(300, [&] {
         second = std::make_unique<Program>(files.program_folder, "\"" + files.other_track.string() + "\"");
@@ -149,7 +225,7 @@ TEST(Program, AHandOverDuringARankingSubmissionWaitsForItsEnd)
 
     ASSERT_EQ(ranking.requests().size(), 1u);
     EXPECT_EQ(boxes, 1);
-    EXPECT_TRUE(main_window_boxes.isEmpty()) << main_window_boxes.join("; ").toStdString();
+    EXPECT_THAT(main_window_boxes.texts(), IsEmpty());
     const std::optional<std::string> accepted = read_whole_file(files.root.path() / "accepted.lap");
     EXPECT_TRUE(read_whole_file(ftp.home() / "laps" / "x" / "12.lap") == accepted);
     EXPECT_TRUE(read_whole_file(current_folder.path() / "_temp.lap") == accepted);
