@@ -119,7 +119,8 @@ void QtSettingsStore::check_writable()
 void QtSettingsStore::write_through()
 {
     settings_.sync();
-    if (settings_.status() != QSettings::NoError)
+    // A damaged file reads as a format error; only a failed write is an access error.
+    if (settings_.status() == QSettings::AccessError && write_failure_.empty())
         note_failure(write_failure_reason(file_name()));
 }
 
