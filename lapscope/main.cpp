@@ -34,6 +34,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     lapscope::Program program(program_folder(), command_line(argc, argv));
     if (!program.start())
-        return 0;
+        return program.exit_code();
     return app.exec();
 }

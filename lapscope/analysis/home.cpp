@@ -13,6 +13,7 @@
 
 #include "lapscope/analysis/about_box.h"
 #include "lapscope/analysis/command_line_file.h"
+#include "lapscope/analysis/hand_over_setting.h"
 #include "lapscope/data/config_file.h"
 #include "lapscope/data/debug_log.h"
 #include "lapscope/data/path_text.h"
@@ -20,6 +21,7 @@
 #include "lapscope/data/telemetry_store.h"
 #include "lapscope/data/text_basics.h"
 #include "lapscope/data/translator.h"
+#include "lapscope/data/work_in_progress.h"
 #include "lapscope/platform/canvas.h"
 #include "lapscope/platform/desktop.h"
 #include "lapscope/platform/system_helpers.h"
@@ -30,7 +32,6 @@ namespace lapscope {
 namespace {
 
 constexpr char filepaths_section[] = "Filepaths";
-constexpr char handover_key[] = "LOADME";
 constexpr char last_telemetry_key[] = "LAST_SPT";
 constexpr char telemetry_file_name[] = "telemetry.spt";
 
@@ -142,18 +143,26 @@ void Home::load_command_line_file(const std::string& command_line)
     if (file.quoted)
         services_.log.debug_log(file.path);
     pump_.pump_now();
-    call(hooks_.load_telemetry_file, file.path);
-    pump_.pump_now();
+    // The redraw after the load reloads the layout even when the load skipped the file.
     services_.store.new_data_loaded = true;
-    redraw_all_data();
+    load_and_show(file.path);
     controls_.return_to_garage->show();
+}
+
+void Home::load_and_show(const std::string& path)
+{
+    call(hooks_.load_telemetry_file, path);
+    pump_.pump_now();
+    redraw_all_data();
 }
 
 // --- timer ----------------------------------------------------------------------------------
 
 void Home::timer_tick()
 {
-    if (services_.store.busy)
+    // Work that pumps messages (a load, a ranking submission) finishes on the data it began
+    // with: the tick runs once it has ended.
+    if (services_.store.busy || services_.store.work_in_progress > 0)
         return;
     if (!isMinimized())
         watch_screen_size();
@@ -188,18 +197,17 @@ void Home::cover_screen(ScreenPixels screen)
 
 void Home::pick_up_handed_over_file()
 {
-    // Emptied on every tick, so a value is picked up once.
-    const std::string handed_over = services_.settings.get_path(filepaths_section, handover_key);
-    services_.settings.save_path(filepaths_section, handover_key, "");
+    const std::string handed_over = services_.settings.get_path(hand_over_setting::section, hand_over_setting::key);
     if (handed_over.empty())
         return;
+    // Emptied before the load, so a value is picked up once; an idle tick writes nothing.
+    services_.settings.save_path(hand_over_setting::section, hand_over_setting::key, "");
     timer_.stop();
     lapscope::pause_ms(before_handover_load_ms);
     lapscope::raise_thread_priority();
     set_window_state_normal();
-    call(hooks_.load_telemetry_file, command_line_file(handed_over).path);
+    load_and_show(command_line_file(handed_over).path);
     lapscope::pause_ms(after_handover_load_ms);
-    redraw_all_data();
     refresh_timing_window(true);
     controls_.return_to_garage->show();
     pump_.pump_now();
@@ -259,9 +267,7 @@ void Home::load_telemetry_button()
 {
     services_.store.busy = true;
     services_.settings.save_path(filepaths_section, last_telemetry_key, telemetry_file_name);
-    call(hooks_.load_telemetry_file, std::string(telemetry_file_name));
-    pump_.pump_now();
-    redraw_all_data();
+    load_and_show(telemetry_file_name);
     services_.store.busy = false;
 }
 
@@ -380,8 +386,10 @@ void Home::set_busy_pointer(bool busy)
     busy_pointer_.set(busy);
 }
 
+// The data layer pumps and shows boxes only in the middle of its work.
 void Home::pump_messages()
 {
+    const WorkInProgress work(services_.store);
     pump_.pump();
 }
 
@@ -402,11 +410,13 @@ void Home::normal_thread_priority()
 
 MessageAnswer Home::message_box(const std::string& text, MessageIcon icon, MessageButtons buttons)
 {
+    const WorkInProgress work(services_.store);
     return boxes_.message_box(text, icon, buttons, this);
 }
 
 std::string Home::input_box(const std::string& prompt, const std::string& default_text)
 {
+    const WorkInProgress work(services_.store);
     return boxes_.input_box(prompt, default_text, this);
 }
 
@@ -417,6 +427,7 @@ DrawSurface& Home::graph_panel_0()
 
 std::string Home::password_box(const std::string& prompt, const std::string& title)
 {
+    const WorkInProgress work(services_.store);
     bool accepted = false;
     const QString typed = QInputDialog::getText(this, to_qstring(title), to_qstring(prompt), QLineEdit::Password,
                                                 QString(), &accepted);

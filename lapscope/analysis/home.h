@@ -169,6 +169,8 @@ private:
     void redraw_deferred();
     void set_window_state_normal();
     void load_command_line_file(const std::string& command_line);
+    // Loads a telemetry file, pumps, and redraws everything for it.
+    void load_and_show(const std::string& path);
 
     // Button actions.
     void load_telemetry_button();

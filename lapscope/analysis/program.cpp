@@ -2,9 +2,11 @@
 
 #include <QGuiApplication>
 
+#include "lapscope/analysis/command_line_file.h"
 #include "lapscope/analysis/graph_renderer.h"
 #include "lapscope/analysis/graph_zoom.h"
 #include "lapscope/analysis/group_buttons.h"
+#include "lapscope/analysis/hand_over_setting.h"
 #include "lapscope/analysis/home.h"
 #include "lapscope/analysis/layout_loader.h"
 #include "lapscope/analysis/single_copy.h"
@@ -18,6 +20,7 @@
 #include "lapscope/laps/lap_info.h"
 #include "lapscope/laps/lap_options.h"
 #include "lapscope/platform/qt_settings_store.h"
+#include "lapscope/platform/standard_boxes.h"
 #include "lapscope/platform/text_codec.h"
 
 namespace lapscope {
@@ -57,6 +60,7 @@ bool Program::start()
                                "\r\nThe program folder must be writable by you; LAPSCOPE_HOME can name a writable "
                                "copy of it.",
                            MessageIcon::exclamation, MessageButtons::ok);
+    warn_when_settings_cannot_be_saved();
     // Without the lock no other copy can be ruled out: this copy says so and runs on, as the
     // user asked for it.
     if (claim == SingleCopy::Claim::failed) {
@@ -102,10 +106,32 @@ bool Program::start()
 
 void Program::hand_over_to_running_copy()
 {
-    if (!command_line_.empty())
-        settings_->save_path("Filepaths", "LOADME", command_line_);
+    if (!command_line_.empty()) {
+        settings_->save_path(hand_over_setting::section, hand_over_setting::key, command_line_);
+        // The running copy would never hear of the file: say so here, where the user started it.
+        if (!settings_->write_failure().empty()) {
+            StandardBoxes(application_title_)
+                .message_box(command_line_file(command_line_).path +
+                                 " could not be handed over to the running copy of the program.\r\n" +
+                                 settings_->write_failure() + ".",
+                             MessageIcon::exclamation, MessageButtons::ok);
+            exit_code_ = 1;
+            return;
+        }
+    }
     QGuiApplication::setApplicationDisplayName("NULL");
     SingleCopy::call_running_copy(application_title_);
+}
+
+// Once a run, at start-up or at the first save that fails.
+void Program::warn_when_settings_cannot_be_saved()
+{
+    settings_->on_write_failure([this](const std::string& failure) {
+        log_.debug_log(failure);
+        home_->message_box(failure + ".\r\nSettings changed now are kept only until the program ends.",
+                           MessageIcon::exclamation, MessageButtons::ok);
+    });
+    settings_->check_writable();
 }
 
 } // namespace lapscope

@@ -31,6 +31,9 @@ public:
     // True when the main window runs; false when another copy runs and took over the command
     // line, so this copy ends without showing a window.
     bool start();
+    // What the program ends with when start() returned false: 1 when the command line could
+    // not be handed over, else 0.
+    int exit_code() const { return exit_code_; }
 
     Home& home() { return *home_; }
     GraphTable& graph_table() { return graph_table_; }
@@ -38,9 +41,11 @@ public:
 
 private:
     void hand_over_to_running_copy();
+    void warn_when_settings_cannot_be_saved();
 
     std::filesystem::path program_folder_;
     std::string command_line_;
+    int exit_code_ = 0;
     Translator translator_;
     DebugLog log_;
     TelemetryStore store_;

@@ -93,6 +93,8 @@ public:
     std::string reference_track;
     int current_lap = 0;
     bool busy = false;
+    // Work under way that pumps window messages (see WorkInProgress): the timer waits for it.
+    int work_in_progress = 0;
     int64_t last_telemetry_file_size = 0;
     bool new_data_loaded = false;
     std::string telemetry_track_file = "NULL";

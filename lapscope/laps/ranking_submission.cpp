@@ -19,6 +19,7 @@
 #include "lapscope/data/telemetry_store.h"
 #include "lapscope/data/text_basics.h"
 #include "lapscope/data/translator.h"
+#include "lapscope/data/work_in_progress.h"
 #include "lapscope/laps/dialog_boxes.h"
 #include "lapscope/laps/telemetry_upload.h"
 #include "lapscope/laps/upload_status_line.h"
@@ -92,6 +93,9 @@ void tell_key_problem(DataContext& context, DialogBoxes& boxes, const char* prob
 void submit_to_ranking(DataContext& context, DialogBoxes& boxes, UploadStatusLine& status, QWidget& submit_button)
 {
     namespace saved = ranking_user_setting;
+    // Nothing the timer starts may change the store until the lap is sent: the request and
+    // _temp.lap are made from one state of it.
+    const WorkInProgress work(context.store);
     Translator& translator = context.translator;
     if (submission_running) {
         boxes.show_message(translator.translate("A lap is being submitted: wait until it has ended."), "E");

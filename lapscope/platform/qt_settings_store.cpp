@@ -3,10 +3,38 @@
 #include "lapscope/platform/text_codec.h"
 
 #include <QStringDecoder>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
 
 namespace lapscope {
 
 namespace {
+
+// A page: enough to meet a full disk, which still takes an empty file.
+constexpr std::size_t probe_bytes = 4096;
+
+// The system's reason why nothing can be written beside `file`: its folder cannot be made, or
+// an unnamed file in it cannot be made or filled. Empty when all that works, or when the file
+// system cannot make unnamed files.
+std::string write_failure_reason(const std::filesystem::path& file)
+{
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    if (error)
+        return error.message();
+    const int probe = ::open(file.parent_path().c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (probe < 0)
+        return errno == EOPNOTSUPP || errno == EISDIR ? std::string() : std::strerror(errno);
+    const std::string block(probe_bytes, ' ');
+    const bool filled = ::write(probe, block.data(), block.size()) == static_cast<ssize_t>(block.size()) &&
+                        ::fsync(probe) == 0;
+    const int reason = errno;
+    ::close(probe);
+    return filled ? std::string() : std::strerror(reason);
+}
 
 // The title names a folder and a file: it must not climb out of the config folder.
 QString safe_file_name(const std::string& title)
@@ -43,7 +71,7 @@ std::string QtSettingsStore::get(const std::string& section, const std::string& 
 void QtSettingsStore::save(const std::string& section, const std::string& key, const std::string& value)
 {
     settings_.setValue(setting_key(section, key), to_qstring(value));
-    settings_.sync();
+    write_through();
 }
 
 std::string QtSettingsStore::get_path(const std::string& section, const std::string& key) const
@@ -61,7 +89,7 @@ void QtSettingsStore::save_path(const std::string& section, const std::string& k
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(bytes);
     settings_.setValue(setting_key(section, key), utf8.hasError() ? QVariant(bytes) : QVariant(text));
-    settings_.sync();
+    write_through();
 }
 
 std::optional<std::string> QtSettingsStore::get_secret(const std::string& section, const std::string& key) const
@@ -90,6 +118,31 @@ std::string QtSettingsStore::secret_key_place() const
 std::string QtSettingsStore::file_name() const
 {
     return settings_.fileName().toStdString();
+}
+
+void QtSettingsStore::check_writable()
+{
+    if (const std::string reason = write_failure_reason(file_name()); !reason.empty())
+        note_failure(reason);
+}
+
+void QtSettingsStore::write_through()
+{
+    settings_.sync();
+    // A damaged file reads as a format error; only a failed write is an access error.
+    if (settings_.status() == QSettings::AccessError && write_failure_.empty())
+        note_failure(write_failure_reason(file_name()));
+}
+
+void QtSettingsStore::note_failure(const std::string& reason)
+{
+    if (!write_failure_.empty())
+        return;
+    write_failure_ = "The settings file " + file_name() + " cannot be written";
+    if (!reason.empty())
+        write_failure_ += " (" + reason + ")";
+    if (report_)
+        report_(write_failure_);
 }
 
 } // namespace lapscope

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSettings>
+#include <functional>
 #include <string>
 
 #include "lapscope/data/settings_store.h"
@@ -11,6 +12,7 @@ namespace lapscope {
 // Per-user settings in an INI file under the user's config folder ($XDG_CONFIG_HOME), named
 // after the application title; secrets are sealed with the user's key (SecretBox) before they
 // are stored. Every save is written through at once, so another copy of the program sees it.
+// A value that cannot be written is still read back for the rest of the run.
 class QtSettingsStore : public SettingsStore {
 public:
     // `application_title` is the translated window title, Windows-1252. Tests seal with a key
@@ -32,9 +34,23 @@ public:
     // The INI file, for tests and diagnostics.
     std::string file_name() const;
 
+    // Why the settings file cannot be written, naming it and the system's reason; empty while
+    // every write worked. Once a write failed, the store stays unwritable for this run.
+    const std::string& write_failure() const { return write_failure_; }
+    // `report` is called with write_failure() once, at the first write that fails.
+    void on_write_failure(std::function<void(const std::string& failure)> report) { report_ = std::move(report); }
+    // Tries whether the settings file's folder takes a file, without touching the settings
+    // file; a folder that does not counts as a failed write.
+    void check_writable();
+
 private:
+    void write_through();
+    void note_failure(const std::string& reason);
+
     mutable QSettings settings_;
     SecretBox secrets_;
+    std::string write_failure_;
+    std::function<void(const std::string&)> report_;
 };
 
 } // namespace lapscope

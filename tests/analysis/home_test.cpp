@@ -1,6 +1,8 @@
 #include "lapscope/analysis/home.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
 #include <QComboBox>
 #include <QExposeEvent>
 #include <QScreen>
@@ -11,12 +13,15 @@
 #include <QToolButton>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "lapscope/analysis/about_box.h"
 #include "lapscope/analysis/control_names.h"
+#include "lapscope/analysis/hand_over_setting.h"
 #include "lapscope/analysis/twip_geometry.h"
 #include "lapscope/data/telemetry_store.h"
 #include "lapscope/platform/canvas.h"
+#include "lapscope/platform/qt_settings_store.h"
 #include "lapscope/platform/text_codec.h"
 #include "support/pixel_contrast.h"
 #include "support/home_fixture.h"
@@ -173,15 +178,47 @@ TEST_F(HomeTest, TickPicksUpAHandedOverFileWhileMinimised)
     }
 }
 
-TEST_F(HomeTest, TickEmptiesLoadmeEvenWhenNothingIsPending)
+// Ten seconds of idle ticks, after a hand-over left LOADME empty: the settings file is not
+// written again.
+TEST_F(HomeTest, IdleTicksLeaveTheSettingsFileAlone)
 {
-    home.start_up("");
-    calls.clear();
+    QtSettingsStore file_settings("Home idle ticks test");
+    file_settings.save_path(hand_over_setting::section, hand_over_setting::key, "");
+    Home idle{HomeServices{store, translator, log, file_settings, program_folder.path(), title}};
+    idle.start_up("");
+    idle.setWindowState(Qt::WindowMinimized);
+    struct stat before {};
+    ASSERT_EQ(stat(file_settings.file_name().c_str(), &before), 0);
+
+    for (int tick = 0; tick < 10; ++tick)
+        idle.timer_tick();
+
+    struct stat after {};
+    ASSERT_EQ(stat(file_settings.file_name().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_TRUE(idle.findChild<QToolButton*>("BTN_Return")->isHidden());
+}
+
+// The data layer pumps in the middle of its work: a tick that comes then leaves a handed-over
+// file waiting, and the next tick after the work picks it up.
+TEST_F(HomeTest, TheTimerWaitsForWorkThatPumps)
+{
     home.setWindowState(Qt::WindowMinimized);
-    home.timer_tick();
-    EXPECT_EQ(loadme(), "");
+    settings.save("Filepaths", "LOADME", "/sim/t.spt");
+    QTimer& timer = child<QTimer>("Timer1");
+    timer.setInterval(20);
+    timer.start();
+    QElapsedTimer working;
+    working.start();
+    while (working.elapsed() < 200)
+        home.pump_messages();
     EXPECT_TRUE(calls.empty());
-    EXPECT_TRUE(child("BTN_Return").isHidden());
+    EXPECT_EQ(loadme(), "/sim/t.spt");
+
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !loads().empty(); }, 5000));
+    EXPECT_EQ(loads(), std::vector<std::string>{"/sim/t.spt"});
 }
 
 TEST_F(HomeTest, TickDoesNothingWhileBusy)

@@ -1,22 +1,78 @@
 #include "lapscope/analysis/program.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "lapscope/analysis/hand_over_setting.h"
 #include "lapscope/analysis/home.h"
+#include "lapscope/data/endpoints.h"
+#include "lapscope/data/lap_file_format.h"
+#include "lapscope/data/lap_file_writer.h"
+#include "lapscope/laps/lap_info.h"
 #include "lapscope/platform/qt_settings_store.h"
+#include "support/local_servers.h"
+#include "support/telemetry_test_outing.h"
 #include "support/temp_folder.h"
+#include "tools/telemetry_writer/demo_outing.h"
 
 namespace lapscope {
 namespace {
+
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::StartsWith;
 
 const std::string title = "Vantor 2002 Telemetry";
 
 std::string loadme()
 {
-    return QtSettingsStore(title).get("Filepaths", "LOADME", "(absent)");
+    return QtSettingsStore(title).get(hand_over_setting::section, hand_over_setting::key, "(absent)");
 }
+
+// Message boxes would wait for a user: each one shown while this lives is closed, its text kept.
+class BoxCloser {
+public:
+    BoxCloser()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts_.push_back(box->text().toStdString());
+                box->done(0);
+            }
+        });
+        timer_.start(50);
+    }
+    const std::vector<std::string>& texts() const { return texts_; }
+
+private:
+    QTimer timer_;
+    std::vector<std::string> texts_;
+};
+
+// Settings files made while this lives go under a regular file, where no folder can be made.
+class UnwritableSettings {
+public:
+    UnwritableSettings()
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(folder().string()));
+    }
+    ~UnwritableSettings()
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qEnvironmentVariable("XDG_CONFIG_HOME"));
+    }
+    std::filesystem::path folder() const { return blocker_ / "config"; }
+
+private:
+    TempFolder root_;
+    std::filesystem::path blocker_ = root_.write("not a folder", "");
+};
 
 TEST(Program, SecondCopyHandsOverItsCommandLineAndShowsNoWindow)
 {
@@ -40,6 +96,142 @@ TEST(Program, SecondCopyHandsOverItsCommandLineAndShowsNoWindow)
     EXPECT_FALSE(third.start());
     EXPECT_EQ(loadme(), "");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !first.home().isMinimized(); }, 5000));
+    QApplication::setApplicationDisplayName(QString());
+}
+
+TEST(Program, ASecondCopyThatCannotHandItsFileOverSaysWhy)
+{
+    TempFolder program_folder;
+    Program first(program_folder.path(), "");
+    ASSERT_TRUE(first.start());
+    first.home().findChild<QTimer*>("Timer1")->stop();
+    QtSettingsStore(title).save(hand_over_setting::section, hand_over_setting::key, "");
+
+    const UnwritableSettings unwritable;
+    const BoxCloser boxes;
+    Program second(program_folder.path(), "\"/sim/handed over.spt\"");
+    EXPECT_FALSE(second.start());
+    EXPECT_EQ(second.exit_code(), 1);
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_THAT(boxes.texts()[0], StartsWith("/sim/handed over.spt could not be handed over to the running copy"));
+    EXPECT_THAT(boxes.texts()[0], HasSubstr("The settings file " + unwritable.folder().string()));
+    EXPECT_THAT(boxes.texts()[0], HasSubstr("(Not a directory)"));
+    EXPECT_TRUE(first.home().findChildren<QMessageBox*>().isEmpty());
+}
+
+// The first copy says at start-up that its settings cannot be saved, and not again at each
+// save; what it saves is still read back in this run.
+TEST(Program, AFirstCopyWarnsOnceThatItsSettingsCannotBeSaved)
+{
+    TempFolder program_folder;
+    const UnwritableSettings unwritable;
+    const BoxCloser boxes;
+    Program first(program_folder.path(), "");
+    ASSERT_TRUE(first.start());
+    first.home().findChild<QTimer*>("Timer1")->stop();
+    SettingsStore& settings = first.home().data_context().settings;
+    settings.save_path("Filepaths", "LAST_LAP", "/laps/fast.lap");
+    QTest::qWait(200);
+
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_THAT(boxes.texts()[0], StartsWith("The settings file " + unwritable.folder().string()));
+    EXPECT_THAT(boxes.texts()[0], HasSubstr("Settings changed now are kept only until the program ends."));
+    EXPECT_EQ(settings.get_path("Filepaths", "LAST_LAP"), "/laps/fast.lap");
+    EXPECT_THAT(read_whole_file(program_folder.path() / "debug.log").value_or(""),
+                HasSubstr("The settings file " + unwritable.folder().string()));
+}
+
+// A simulator folder with the demo outing, a short outing of another track, and the program
+// folder inside it.
+struct TwoOutings {
+    TempFolder root;
+    std::filesystem::path program_folder = root.path() / "sim" / "lapscope";
+    std::filesystem::path demo = root.write("sim/telemetry.spt", make_demo_outing({.flying_laps = 2}));
+    std::filesystem::path other_track = root.write("sim/other.spt", other_track_outing());
+
+    TwoOutings()
+    {
+        std::filesystem::create_directories(program_folder);
+        root.write("sim/vantor2002save/" + std::string(demo_driver) + "/" + demo_driver + ".plr", demo_player_file());
+    }
+
+    static std::string other_track_outing()
+    {
+        TelemetryWriter writer(small_outing_header("Testring.gdb"));
+        for (int i = 1; i <= 20; ++i)
+            writer.sample(sample_values(small_outing_channels(), {{"time", 0.5f * static_cast<float>(i)}, {"x", 1}}));
+        return writer.bytes();
+    }
+};
+
+// The process's current folder, where the upload copy _temp.lap goes, for one test.
+class InCurrentFolder {
+public:
+    explicit InCurrentFolder(const std::filesystem::path& folder) : before_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~InCurrentFolder() { std::filesystem::current_path(before_); }
+
+private:
+    std::filesystem::path before_;
+};
+
+// A second copy hands its file over while the ranking takes its time to accept a lap: the lap
+// that goes up is the one submitted, and the handed-over file is loaded only afterwards.
+TEST(Program, AHandOverDuringARankingSubmissionWaitsForItsEnd)
+{
+    TwoOutings files;
+    TempFolder current_folder;
+    const InCurrentFolder in_current_folder(current_folder.path());
+    RankingService ranking("STATUS:0:ok#UPLOAD_TO:/laps/x/12.lap");
+    ranking.set_delay(3);
+    FtpServer ftp;
+    std::filesystem::create_directories(ftp.home() / "laps" / "x");
+
+    Program first(files.program_folder, "\"" + files.demo.string() + "\"");
+    ASSERT_TRUE(first.start());
+    first.home().timer_tick();  // the first tick sizes the window; later ones only watch
+    DataContext context = first.home().data_context();
+    TelemetryStore& store = context.store;
+    ASSERT_EQ(store.telemetry_track_file, "Marsden Park.gdb");
+    context.settings.save(endpoint_settings::section, endpoint_settings::base_url, ranking.base_url());
+    context.settings.save(endpoint_settings::section, endpoint_settings::ftp_home, ftp.address());
+    context.settings.save(endpoint_settings::section, endpoint_settings::ftp_user, FtpServer::user);
+    context.settings.save_secret(endpoint_settings::section, endpoint_settings::ftp_pass, FtpServer::password);
+    for (int block = store.block_count; block >= 1 && store.current_lap == 0; --block)
+        if (store.block_type[block] == block_lap)
+            store.current_lap = block;
+    LapInfo info(LapWindowServices{context, first.track_map(), [] {}}, &first.home());
+    // As the window shows it: opening it checked the lap and noted the verdict in its text.
+    ASSERT_TRUE(save_lap_file(context, files.root.path() / "accepted.lap", store.current_lap, lap_file::upload_detail));
+    int boxes = 0;
+    info.dialog_boxes().set_show_hook([&boxes](QDialog& window) {
+        if (window.objectName() != "frmPasswordBox") {
+            ++boxes;
+            return;
+        }
+        window.findChild<QLineEdit*>("email_text")->setText("Robin Hale");
+        window.findChild<QLineEdit*>("password_text")->setText("secret");
+        window.findChild<QAbstractButton*>("BTN_YES")->click();
+    });
+    const BoxCloser main_window_boxes;
+    std::unique_ptr<Program> second;
+    QTimer::singleShot(300, [&] {
+        second = std::make_unique<Program>(files.program_folder, "\"" + files.other_track.string() + "\"");
+        EXPECT_FALSE(second->start());
+    });
+    info.findChild<QPushButton*>("BTN_export_to_ranking")->click();
+
+    ASSERT_EQ(ranking.requests().size(), 1u);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_THAT(main_window_boxes.texts(), IsEmpty());
+    const std::optional<std::string> accepted = read_whole_file(files.root.path() / "accepted.lap");
+    EXPECT_TRUE(read_whole_file(ftp.home() / "laps" / "x" / "12.lap") == accepted);
+    EXPECT_TRUE(read_whole_file(current_folder.path() / "_temp.lap") == accepted);
+    EXPECT_EQ(store.telemetry_track_file, "Marsden Park.gdb");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return store.telemetry_track_file == "Testring.gdb"; }, 10000));
+    EXPECT_EQ(loadme(), "");
     QApplication::setApplicationDisplayName(QString());
 }
 

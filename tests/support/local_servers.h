@@ -55,6 +55,8 @@ public:
     explicit RankingService(const std::string& reply) { set_reply(reply); }
 
     void set_reply(const std::string& reply) const { folder_.write("reply", reply); }
+    // Every later reply waits this long.
+    void set_delay(double seconds) const { folder_.write("reply.delay", std::to_string(seconds)); }
     std::string base_url() const { return "http://" + server_.address(); }
     // The path and query of every request, in order.
     std::vector<std::string> requests() const

@@ -3,11 +3,15 @@
 Usage: ranking_service.py REPLY_FILE REQUESTS_FILE
 Prints the port, then answers every GET with the bytes of REPLY_FILE (read anew for each
 request, so a test can change the reply) and appends the request's path to REQUESTS_FILE.
+When a file REPLY_FILE.delay holds a number, the reply waits that many seconds.
 """
 import http.server
+import os
 import sys
+import time
 
 reply_file, requests_file = sys.argv[1], sys.argv[2]
+delay_file = reply_file + ".delay"
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -16,6 +20,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             requests.write(self.path + "\n")
         with open(reply_file, "rb") as reply:
             body = reply.read()
+        if os.path.exists(delay_file):
+            with open(delay_file, encoding="ascii") as delay:
+                time.sleep(float(delay.read()))
         self.send_response(200)
         self.send_header("Content-Type", "text/html")
         self.send_header("Content-Length", str(len(body)))
