@@ -38,6 +38,7 @@ public:
     Home& home() { return *home_; }
     GraphTable& graph_table() { return graph_table_; }
     LayoutLoader& layout_loader() { return *layout_loader_; }
+    TrackMap& track_map() { return track_map_; }
 
 private:
     void hand_over_to_running_copy();
