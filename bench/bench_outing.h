@@ -12,7 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "lapscope/data/scratch_folder.h"
+#include "lapscope/data/base/scratch_folder.h"
 #include "tools/telemetry_writer/demo_outing.h"
 #include "tools/telemetry_writer/telemetry_writer.h"
 

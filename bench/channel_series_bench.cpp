@@ -5,8 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "lapscope/data/channel_series.h"
-#include "lapscope/data/telemetry_store.h"
+#include "lapscope/data/store/channel_series.h"
+#include "lapscope/data/store/telemetry_store.h"
 
 namespace {
 

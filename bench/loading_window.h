@@ -7,11 +7,11 @@
 
 #include "bench/bench_outing.h"
 #include "lapscope/analysis/home.h"
-#include "lapscope/data/data_context.h"
-#include "lapscope/data/debug_log.h"
-#include "lapscope/data/headless.h"
-#include "lapscope/data/telemetry_store.h"
-#include "lapscope/data/translator.h"
+#include "lapscope/data/base/debug_log.h"
+#include "lapscope/data/host/data_context.h"
+#include "lapscope/data/host/headless.h"
+#include "lapscope/data/store/telemetry_store.h"
+#include "lapscope/data/text/translator.h"
 
 namespace lapscope::bench {
 

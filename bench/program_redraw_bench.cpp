@@ -19,7 +19,7 @@
 #include "lapscope/analysis/home.h"
 #include "lapscope/analysis/layout_loader.h"
 #include "lapscope/analysis/program.h"
-#include "lapscope/data/telemetry_store.h"
+#include "lapscope/data/store/telemetry_store.h"
 #include "lapscope/platform/canvas.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "bench/bench_outing.h"
 #include "bench/loading_window.h"
 #include "bench/offscreen_benchmarks.h"
-#include "lapscope/data/data_context.h"
-#include "lapscope/data/telemetry_reader.h"
+#include "lapscope/data/host/data_context.h"
+#include "lapscope/data/telemetry/telemetry_reader.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-# A library of every .cpp in the calling folder; an interface library while the folder is empty.
+# A library of every .cpp in the calling folder and its subfolders; an interface library while the folder is empty.
 function(lapscope_library name)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

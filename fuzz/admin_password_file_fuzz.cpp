@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "fuzz/fuzzed_folder.h"
-#include "lapscope/data/admin_password.h"
-#include "lapscope/data/chosen_values.h"
-#include "lapscope/data/debug_log.h"
-#include "lapscope/data/scratch_folder.h"
+#include "lapscope/data/base/chosen_values.h"
+#include "lapscope/data/base/debug_log.h"
+#include "lapscope/data/base/scratch_folder.h"
+#include "lapscope/data/setup_view/admin_password.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "lapscope/data/binary_io.h"
-#include "lapscope/data/char_shift_scrambler.h"
+#include "lapscope/data/base/binary_io.h"
+#include "lapscope/data/lap_files/char_shift_scrambler.h"
 #include "tests/support/recording_main_window.h"
 
 namespace {

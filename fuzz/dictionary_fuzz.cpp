@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "fuzz/input_file.h"
-#include "lapscope/data/dictionary_reader.h"
-#include "lapscope/data/scratch_folder.h"
-#include "lapscope/data/translator.h"
+#include "lapscope/data/base/scratch_folder.h"
+#include "lapscope/data/text/dictionary_reader.h"
+#include "lapscope/data/text/translator.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

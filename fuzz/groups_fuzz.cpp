@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "lapscope/data/layout_groups.h"
+#include "lapscope/data/layouts/layout_groups.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -9,14 +9,14 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/input_file.h"
-#include "lapscope/data/data_context.h"
-#include "lapscope/data/debug_log.h"
-#include "lapscope/data/headless.h"
-#include "lapscope/data/lap_file_reader.h"
-#include "lapscope/data/scratch_folder.h"
-#include "lapscope/data/series_block.h"
-#include "lapscope/data/telemetry_store.h"
-#include "lapscope/data/translator.h"
+#include "lapscope/data/base/debug_log.h"
+#include "lapscope/data/base/scratch_folder.h"
+#include "lapscope/data/host/data_context.h"
+#include "lapscope/data/host/headless.h"
+#include "lapscope/data/lap_files/lap_file_reader.h"
+#include "lapscope/data/store/series_block.h"
+#include "lapscope/data/store/telemetry_store.h"
+#include "lapscope/data/text/translator.h"
 
 namespace {
 

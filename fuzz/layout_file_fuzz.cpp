@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "lapscope/data/layout_file.h"
+#include "lapscope/data/layouts/layout_file.h"
 
 namespace {
 

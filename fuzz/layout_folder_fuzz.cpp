@@ -8,10 +8,10 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzzed_folder.h"
-#include "lapscope/data/debug_log.h"
-#include "lapscope/data/layout_folder.h"
-#include "lapscope/data/layout_groups.h"
-#include "lapscope/data/scratch_folder.h"
+#include "lapscope/data/base/debug_log.h"
+#include "lapscope/data/base/scratch_folder.h"
+#include "lapscope/data/layouts/layout_folder.h"
+#include "lapscope/data/layouts/layout_groups.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -15,7 +15,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/input_file.h"
-#include "lapscope/data/scratch_folder.h"
+#include "lapscope/data/base/scratch_folder.h"
 #include "tools/arcpatch/archive_import.h"
 #include "tools/arcpatch/file_io.h"
 

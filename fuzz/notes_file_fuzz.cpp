@@ -8,10 +8,10 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzzed_folder.h"
-#include "lapscope/data/chosen_values.h"
-#include "lapscope/data/debug_log.h"
-#include "lapscope/data/notes_file.h"
-#include "lapscope/data/scratch_folder.h"
+#include "lapscope/data/base/chosen_values.h"
+#include "lapscope/data/base/debug_log.h"
+#include "lapscope/data/base/scratch_folder.h"
+#include "lapscope/data/layouts/notes_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

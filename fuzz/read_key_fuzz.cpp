@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "fuzz/input_file.h"
-#include "lapscope/data/config_file.h"
-#include "lapscope/data/scratch_folder.h"
+#include "lapscope/data/base/config_file.h"
+#include "lapscope/data/base/scratch_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -9,7 +9,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzzed_folder.h"
-#include "lapscope/data/scratch_folder.h"
+#include "lapscope/data/base/scratch_folder.h"
 #include "lapscope/platform/secret_box.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

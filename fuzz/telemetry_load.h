@@ -7,13 +7,13 @@
 #include <filesystem>
 
 #include "fuzz/fuzz_check.h"
-#include "lapscope/data/data_context.h"
-#include "lapscope/data/debug_log.h"
-#include "lapscope/data/headless.h"
-#include "lapscope/data/scratch_folder.h"
-#include "lapscope/data/telemetry_reader.h"
-#include "lapscope/data/telemetry_store.h"
-#include "lapscope/data/translator.h"
+#include "lapscope/data/base/debug_log.h"
+#include "lapscope/data/base/scratch_folder.h"
+#include "lapscope/data/host/data_context.h"
+#include "lapscope/data/host/headless.h"
+#include "lapscope/data/store/telemetry_store.h"
+#include "lapscope/data/telemetry/telemetry_reader.h"
+#include "lapscope/data/text/translator.h"
 
 struct SimulatorFolders {
     lapscope::ScratchFolder folder;

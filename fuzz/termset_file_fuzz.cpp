@@ -15,7 +15,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzzed_folder.h"
-#include "lapscope/data/scratch_folder.h"
+#include "lapscope/data/base/scratch_folder.h"
 #include "tools/termset/dictionary_file.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
-#include "lapscope/data/track_map.h"
-#include "lapscope/data/track_map_file.h"
+#include "lapscope/data/track_map/track_map.h"
+#include "lapscope/data/track_map/track_map_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "lapscope/analysis/graph_panel.h"
-#include "lapscope/data/telemetry_store.h"
+#include "lapscope/data/store/telemetry_store.h"
 
 namespace lapscope {
 

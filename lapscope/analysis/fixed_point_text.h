@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "lapscope/data/lap_descriptions.h"
+#include "lapscope/data/telemetry/lap_descriptions.h"
 
 namespace lapscope {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lapscope/analysis/home_placement.h"
-#include "lapscope/data/layout_file.h"
+#include "lapscope/data/layouts/layout_file.h"
 
 namespace lapscope {
 

@@ -9,7 +9,7 @@
 #include "lapscope/analysis/fixed_point_text.h"
 #include "lapscope/analysis/graph_table.h"
 #include "lapscope/analysis/shading_option.h"
-#include "lapscope/data/text_basics.h"
+#include "lapscope/data/text/text_basics.h"
 #include "lapscope/platform/canvas.h"
 
 namespace lapscope {

@@ -1,6 +1,6 @@
 #include "lapscope/analysis/graph_panel.h"
 
-#include "lapscope/data/channel_series.h"
+#include "lapscope/data/store/channel_series.h"
 
 namespace lapscope {
 

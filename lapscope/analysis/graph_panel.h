@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "lapscope/analysis/home_placement.h"
-#include "lapscope/data/layout_file.h"  // max_graphs
+#include "lapscope/data/layouts/layout_file.h"  // max_graphs
 
 namespace lapscope {
 

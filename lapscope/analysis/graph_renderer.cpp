@@ -11,8 +11,8 @@
 #include "lapscope/analysis/trace_colour.h"
 #include "lapscope/analysis/trace_drawing.h"
 #include "lapscope/analysis/track_map_drawing.h"
-#include "lapscope/data/telemetry_store.h"
-#include "lapscope/data/text_basics.h"
+#include "lapscope/data/store/telemetry_store.h"
+#include "lapscope/data/text/text_basics.h"
 
 namespace lapscope {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lapscope/analysis/graph_panel.h"
-#include "lapscope/data/data_context.h"
+#include "lapscope/data/host/data_context.h"
 
 namespace lapscope {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "lapscope/data/layout_file.h"  // max_graphs (21) and GraphBox
+#include "lapscope/data/layouts/layout_file.h"  // max_graphs (21) and GraphBox
 
 namespace lapscope {
 

@@ -1,7 +1,7 @@
 #include "lapscope/analysis/graph_titles.h"
 
-#include "lapscope/data/description_text.h"
-#include "lapscope/data/translator.h"
+#include "lapscope/data/text/description_text.h"
+#include "lapscope/data/text/translator.h"
 
 namespace lapscope {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lapscope/data/draw_surface.h"
+#include "lapscope/data/host/draw_surface.h"
 
 namespace lapscope {
 

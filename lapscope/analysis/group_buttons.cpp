@@ -10,8 +10,8 @@
 #include "lapscope/analysis/home.h"
 #include "lapscope/analysis/layout_loader.h"
 #include "lapscope/analysis/qt_path.h"
-#include "lapscope/data/debug_log.h"
-#include "lapscope/data/layout_folder.h"
+#include "lapscope/data/base/debug_log.h"
+#include "lapscope/data/layouts/layout_folder.h"
 #include "lapscope/platform/canvas.h"
 #include "lapscope/platform/text_codec.h"
 

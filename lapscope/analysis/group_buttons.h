@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lapscope/data/layout_folder.h"
+#include "lapscope/data/layouts/layout_folder.h"
 
 class QPixmap;
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "lapscope/analysis/home_placement.h"
-#include "lapscope/data/data_context.h"
-#include "lapscope/data/main_window_link.h"
+#include "lapscope/data/host/data_context.h"
+#include "lapscope/data/host/main_window_link.h"
 #include "lapscope/platform/busy_pointer.h"
 #include "lapscope/platform/message_pump.h"
 #include "lapscope/platform/standard_boxes.h"

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "lapscope/data/data_context.h"
-#include "lapscope/data/layout_file.h"
+#include "lapscope/data/host/data_context.h"
+#include "lapscope/data/layouts/layout_file.h"
 
 namespace lapscope {
 

@@ -7,9 +7,9 @@
 #include "lapscope/analysis/graph_frame.h"
 #include "lapscope/analysis/graph_panel.h"
 #include "lapscope/analysis/panel_state.h"
-#include "lapscope/data/notes_file.h"
-#include "lapscope/data/text_basics.h"
-#include "lapscope/data/word_splitter.h"
+#include "lapscope/data/layouts/notes_file.h"
+#include "lapscope/data/text/text_basics.h"
+#include "lapscope/data/text/word_splitter.h"
 #include "lapscope/platform/canvas.h"
 
 namespace lapscope {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "lapscope/data/draw_surface.h"
+#include "lapscope/data/host/draw_surface.h"
 
 namespace lapscope {
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "lapscope/analysis/graph_table.h"
-#include "lapscope/data/debug_log.h"
-#include "lapscope/data/telemetry_store.h"
-#include "lapscope/data/track_map.h"
-#include "lapscope/data/translator.h"
+#include "lapscope/data/base/debug_log.h"
+#include "lapscope/data/store/telemetry_store.h"
+#include "lapscope/data/text/translator.h"
+#include "lapscope/data/track_map/track_map.h"
 
 namespace lapscope {
 

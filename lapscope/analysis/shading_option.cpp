@@ -1,7 +1,7 @@
 #include "lapscope/analysis/shading_option.h"
 
-#include "lapscope/data/description_text.h"
-#include "lapscope/data/text_basics.h"
+#include "lapscope/data/text/description_text.h"
+#include "lapscope/data/text/text_basics.h"
 
 namespace lapscope {
 

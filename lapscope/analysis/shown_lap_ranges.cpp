@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "lapscope/analysis/graph_table.h"
-#include "lapscope/data/channel_series.h"
-#include "lapscope/data/telemetry_store.h"
+#include "lapscope/data/store/channel_series.h"
+#include "lapscope/data/store/telemetry_store.h"
 
 namespace lapscope {
 

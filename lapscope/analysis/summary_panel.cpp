@@ -9,8 +9,8 @@
 #include "lapscope/analysis/graph_table.h"
 #include "lapscope/analysis/panel_state.h"
 #include "lapscope/analysis/trace_colour.h"
-#include "lapscope/data/telemetry_store.h"
-#include "lapscope/data/text_basics.h"
+#include "lapscope/data/store/telemetry_store.h"
+#include "lapscope/data/text/text_basics.h"
 #include "lapscope/platform/canvas.h"
 
 namespace lapscope {

@@ -6,11 +6,11 @@
 
 #include "lapscope/analysis/home.h"
 #include "lapscope/analysis/timing_window.h"
-#include "lapscope/data/description_text.h"
-#include "lapscope/data/lap_time_text.h"
-#include "lapscope/data/name_text.h"
-#include "lapscope/data/telemetry_store.h"
-#include "lapscope/data/translator.h"
+#include "lapscope/data/store/telemetry_store.h"
+#include "lapscope/data/text/description_text.h"
+#include "lapscope/data/text/lap_time_text.h"
+#include "lapscope/data/text/name_text.h"
+#include "lapscope/data/text/translator.h"
 #include "lapscope/platform/canvas.h"
 
 namespace lapscope {

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "lapscope/analysis/home.h"
-#include "lapscope/data/description_text.h"
-#include "lapscope/data/telemetry_store.h"
-#include "lapscope/data/text_basics.h"
+#include "lapscope/data/store/telemetry_store.h"
+#include "lapscope/data/text/description_text.h"
+#include "lapscope/data/text/text_basics.h"
 #include "lapscope/laps/lap_options.h"
 #include "lapscope/platform/canvas.h"
 #include "lapscope/platform/text_codec.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "lapscope/analysis/timing_regions.h"
-#include "lapscope/data/draw_surface.h"
+#include "lapscope/data/host/draw_surface.h"
 
 class QScrollBar;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "lapscope/data/telemetry_store.h"
+#include "lapscope/data/store/telemetry_store.h"
 
 namespace lapscope {
 

@@ -12,7 +12,7 @@
 #include "lapscope/analysis/shading_option.h"
 #include "lapscope/analysis/trace_colour.h"
 #include "lapscope/analysis/trace_statistics.h"
-#include "lapscope/data/colour_helpers.h"
+#include "lapscope/data/store/colour_helpers.h"
 #include "lapscope/platform/canvas.h"
 #include "lapscope/platform/trace_painter.h"
 

@@ -6,7 +6,7 @@
 
 #include "lapscope/analysis/fixed_point_text.h"
 #include "lapscope/analysis/graph_panel.h"
-#include "lapscope/data/translator.h"
+#include "lapscope/data/text/translator.h"
 #include "lapscope/platform/canvas.h"
 
 namespace lapscope {

@@ -1,9 +1,9 @@
 #include "lapscope/analysis/track_map_drawing.h"
 
 #include "lapscope/analysis/graph_panel.h"
-#include "lapscope/data/telemetry_store.h"
-#include "lapscope/data/track_map.h"
-#include "lapscope/data/track_map_file.h"
+#include "lapscope/data/store/telemetry_store.h"
+#include "lapscope/data/track_map/track_map.h"
+#include "lapscope/data/track_map/track_map_file.h"
 #include "lapscope/platform/canvas.h"
 
 namespace lapscope {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "lapscope/data/data_context.h"
+#include "lapscope/data/host/data_context.h"
 #include "lapscope/laps/dialog_boxes.h"
 #include "lapscope/laps/lap_header.h"
 #include "lapscope/laps/lap_table.h"

@@ -2,10 +2,10 @@
 
 #include <fstream>
 
-#include "lapscope/data/description_text.h"
-#include "lapscope/data/file_format_error.h"
-#include "lapscope/data/lap_file_format.h"
-#include "lapscope/data/name_text.h"
+#include "lapscope/data/base/file_format_error.h"
+#include "lapscope/data/lap_files/lap_file_format.h"
+#include "lapscope/data/text/description_text.h"
+#include "lapscope/data/text/name_text.h"
 
 namespace lapscope {
 

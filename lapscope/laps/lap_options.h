@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-#include "lapscope/data/draw_surface.h"
+#include "lapscope/data/host/draw_surface.h"
 #include "lapscope/laps/lap_window_services.h"
 
 class QFrame;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "lapscope/data/file_format_error.h"
-#include "lapscope/data/text_basics.h"
-#include "lapscope/data/translator.h"
+#include "lapscope/data/base/file_format_error.h"
+#include "lapscope/data/text/text_basics.h"
+#include "lapscope/data/text/translator.h"
 #include "lapscope/laps/lap_header.h"
 
 namespace lapscope {

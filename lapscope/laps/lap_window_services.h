@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "lapscope/data/data_context.h"
+#include "lapscope/data/host/data_context.h"
 
 namespace lapscope {
 

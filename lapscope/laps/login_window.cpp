@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "lapscope/data/translator.h"
+#include "lapscope/data/text/translator.h"
 #include "lapscope/laps/dialog_frame.h"
 #include "lapscope/laps/dialog_handover.h"
 #include "lapscope/platform/text_codec.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <system_error>
 
-#include "lapscope/data/data_context.h"
-#include "lapscope/data/debug_log.h"
-#include "lapscope/data/endpoints.h"
-#include "lapscope/data/main_window_link.h"
-#include "lapscope/data/path_text.h"
-#include "lapscope/data/settings_store.h"
+#include "lapscope/data/base/debug_log.h"
+#include "lapscope/data/host/data_context.h"
+#include "lapscope/data/host/main_window_link.h"
+#include "lapscope/data/host/settings_store.h"
+#include "lapscope/data/ranking/endpoints.h"
+#include "lapscope/data/text/path_text.h"
 #include "lapscope/laps/upload_status_line.h"
 #include "lapscope/platform/ftp_client.h"
 

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "lapscope/data/main_window_link.h"
+#include "lapscope/data/host/main_window_link.h"
 #include "lapscope/platform/canvas.h"
 #include "lapscope/platform/text_codec.h"
 

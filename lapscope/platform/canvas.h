@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "lapscope/data/draw_surface.h"
+#include "lapscope/data/host/draw_surface.h"
 #include "lapscope/platform/point_stamps.h"
 
 class QBrush;

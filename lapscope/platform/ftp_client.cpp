@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "lapscope/data/url_encoding.h"
+#include "lapscope/data/text/url_encoding.h"
 #include "lapscope/platform/curl_transfer.h"
 
 namespace lapscope {

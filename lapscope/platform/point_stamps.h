@@ -7,7 +7,7 @@
 #include <array>
 #include <unordered_map>
 
-#include "lapscope/data/draw_surface.h"
+#include "lapscope/data/host/draw_surface.h"
 
 class QPainter;
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "lapscope/data/settings_store.h"
+#include "lapscope/data/host/settings_store.h"
 #include "lapscope/platform/secret_box.h"
 
 namespace lapscope {

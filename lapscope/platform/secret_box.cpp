@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "lapscope/data/whole_file.h"
+#include "lapscope/data/base/whole_file.h"
 
 namespace lapscope {
 

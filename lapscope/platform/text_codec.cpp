@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "lapscope/data/windows_1252.h"
+#include "lapscope/data/text/windows_1252.h"
 
 namespace lapscope {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "lapscope/data/draw_surface.h"
+#include "lapscope/data/host/draw_surface.h"
 #include "lapscope/platform/column_thinning.h"
 #include "lapscope/platform/pixel_lines.h"
 

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "lapscope/data/chosen_values.h"
+#include "lapscope/data/base/chosen_values.h"
 
 namespace lapscope {
 

@@ -8,7 +8,7 @@
 #include "lapscope/analysis/graph_renderer.h"
 #include "lapscope/analysis/graph_table.h"
 #include "lapscope/analysis/layout_loader.h"
-#include "lapscope/data/track_map.h"
+#include "lapscope/data/track_map/track_map.h"
 #include "lapscope/platform/canvas.h"
 #include "lapscope/platform/key_codes.h"
 #include "support/hand_built_store.h"

@@ -19,13 +19,13 @@
 #include "lapscope/analysis/control_names.h"
 #include "lapscope/analysis/hand_over_setting.h"
 #include "lapscope/analysis/twip_geometry.h"
-#include "lapscope/data/telemetry_store.h"
+#include "lapscope/data/store/telemetry_store.h"
 #include "lapscope/platform/canvas.h"
 #include "lapscope/platform/qt_settings_store.h"
 #include "lapscope/platform/text_codec.h"
-#include "support/pixel_contrast.h"
 #include "support/home_fixture.h"
 #include "support/message_boxes.h"
+#include "support/pixel_contrast.h"
 #include "support/temp_folder.h"
 
 namespace lapscope {

@@ -15,7 +15,7 @@
 #include "lapscope/analysis/graph_table.h"
 #include "lapscope/analysis/home.h"
 #include "lapscope/analysis/layout_loader.h"
-#include "lapscope/data/telemetry_store.h"
+#include "lapscope/data/store/telemetry_store.h"
 #include "lapscope/platform/text_codec.h"
 #include "support/home_fixture.h"
 

@@ -8,7 +8,7 @@
 #include "lapscope/analysis/graph_table.h"
 #include "lapscope/analysis/graph_titles.h"
 #include "lapscope/analysis/home.h"
-#include "lapscope/data/telemetry_store.h"
+#include "lapscope/data/store/telemetry_store.h"
 #include "lapscope/platform/canvas.h"
 #include "lapscope/platform/text_codec.h"
 #include "support/hand_built_store.h"

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "lapscope/analysis/shading_option.h"
-#include "lapscope/data/channel_series.h"
-#include "lapscope/data/layout_file.h"
-#include "lapscope/data/layout_groups.h"
-#include "lapscope/data/telemetry_reader.h"
-#include "lapscope/data/whole_file.h"
+#include "lapscope/data/base/whole_file.h"
+#include "lapscope/data/layouts/layout_file.h"
+#include "lapscope/data/layouts/layout_groups.h"
+#include "lapscope/data/store/channel_series.h"
+#include "lapscope/data/telemetry/telemetry_reader.h"
 #include "support/test_data_context.h"
 #include "tools/telemetry_writer/demo_outing.h"
 

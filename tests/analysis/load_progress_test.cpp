@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "lapscope/data/telemetry_load_progress.h"
-#include "lapscope/data/value_helpers.h"
+#include "lapscope/data/base/value_helpers.h"
+#include "lapscope/data/telemetry/telemetry_load_progress.h"
 #include "lapscope/platform/canvas.h"
 #include "support/home_fixture.h"
 

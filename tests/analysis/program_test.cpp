@@ -12,9 +12,9 @@
 
 #include "lapscope/analysis/hand_over_setting.h"
 #include "lapscope/analysis/home.h"
-#include "lapscope/data/endpoints.h"
-#include "lapscope/data/lap_file_format.h"
-#include "lapscope/data/lap_file_writer.h"
+#include "lapscope/data/lap_files/lap_file_format.h"
+#include "lapscope/data/lap_files/lap_file_writer.h"
+#include "lapscope/data/ranking/endpoints.h"
 #include "lapscope/laps/lap_info.h"
 #include "lapscope/platform/qt_settings_store.h"
 #include "support/local_servers.h"

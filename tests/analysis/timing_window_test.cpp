@@ -9,10 +9,10 @@
 #include <optional>
 
 #include "lapscope/analysis/home.h"
-#include "lapscope/data/lap_time_text.h"
-#include "lapscope/data/telemetry_reader.h"
-#include "lapscope/data/telemetry_store.h"
-#include "lapscope/data/track_map.h"
+#include "lapscope/data/store/telemetry_store.h"
+#include "lapscope/data/telemetry/telemetry_reader.h"
+#include "lapscope/data/text/lap_time_text.h"
+#include "lapscope/data/track_map/track_map.h"
 #include "lapscope/laps/lap_options.h"
 #include "lapscope/platform/canvas.h"
 #include "lapscope/platform/text_codec.h"

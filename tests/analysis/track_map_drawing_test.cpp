@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lapscope/data/track_map.h"
+#include "lapscope/data/track_map/track_map.h"
 #include "support/graph_test_panel.h"
 #include "support/track_map_files.h"
 

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "lapscope/data/translator.h"
+#include "lapscope/data/text/translator.h"
 #include "lapscope/laps/dialog_boxes.h"
 #include "support/temp_folder.h"
 

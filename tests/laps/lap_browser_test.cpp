@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "lapscope/data/lap_file_format.h"
-#include "lapscope/data/lap_file_writer.h"
+#include "lapscope/data/lap_files/lap_file_format.h"
+#include "lapscope/data/lap_files/lap_file_writer.h"
 #include "lapscope/laps/lap_browser.h"
 #include "lapscope/platform/canvas.h"
 #include "lapscope/platform/text_codec.h"

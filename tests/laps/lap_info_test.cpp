@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "lapscope/data/description_text.h"
+#include "laps/lap_window_fixture.h"
+#include "lapscope/data/text/description_text.h"
 #include "lapscope/platform/button_pictures.h"
 #include "lapscope/platform/canvas.h"
-#include "laps/lap_window_fixture.h"
 #include "support/pixel_contrast.h"
 
 namespace lapscope {

@@ -5,10 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "lapscope/data/colour_helpers.h"
-#include "lapscope/data/description_text.h"
-#include "lapscope/data/lap_file_reader.h"
 #include "laps/lap_window_fixture.h"
+#include "lapscope/data/lap_files/lap_file_reader.h"
+#include "lapscope/data/store/colour_helpers.h"
+#include "lapscope/data/text/description_text.h"
 
 namespace lapscope {
 namespace {

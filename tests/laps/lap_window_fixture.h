@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "lapscope/data/telemetry_store.h"
-#include "lapscope/data/track_map.h"
+#include "lapscope/data/store/telemetry_store.h"
+#include "lapscope/data/track_map/track_map.h"
 #include "lapscope/laps/lap_window_services.h"
 #include "support/hand_built_store.h"
 #include "support/test_data_context.h"

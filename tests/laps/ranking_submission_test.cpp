@@ -13,14 +13,14 @@
 #include <memory>
 #include <unistd.h>
 
-#include "lapscope/data/description_text.h"
-#include "lapscope/data/endpoints.h"
-#include "lapscope/data/ranking_request.h"
-#include "lapscope/data/telemetry_reader.h"
-#include "lapscope/data/track_map_file.h"
+#include "laps/lap_window_fixture.h"
+#include "lapscope/data/ranking/endpoints.h"
+#include "lapscope/data/ranking/ranking_request.h"
+#include "lapscope/data/telemetry/telemetry_reader.h"
+#include "lapscope/data/text/description_text.h"
+#include "lapscope/data/track_map/track_map_file.h"
 #include "lapscope/laps/lap_info.h"
 #include "lapscope/platform/qt_settings_store.h"
-#include "laps/lap_window_fixture.h"
 #include "support/local_servers.h"
 #include "support/track_map_files.h"
 #include "tools/telemetry_writer/demo_outing.h"

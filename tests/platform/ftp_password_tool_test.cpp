@@ -2,9 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "lapscope/data/application_title.h"
-#include "lapscope/data/endpoints.h"
-#include "lapscope/data/whole_file.h"
+#include "lapscope/data/base/whole_file.h"
+#include "lapscope/data/host/application_title.h"
+#include "lapscope/data/ranking/endpoints.h"
 #include "lapscope/platform/qt_settings_store.h"
 #include "support/temp_folder.h"
 

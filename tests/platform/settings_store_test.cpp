@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "lapscope/data/whole_file.h"
+#include "lapscope/data/base/whole_file.h"
 #include "support/temp_folder.h"
 
 namespace lapscope {

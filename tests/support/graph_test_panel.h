@@ -13,9 +13,9 @@
 #include "lapscope/analysis/graph_frame.h"
 #include "lapscope/analysis/graph_panel.h"
 #include "lapscope/analysis/graph_table.h"
-#include "lapscope/data/debug_log.h"
-#include "lapscope/data/telemetry_store.h"
-#include "lapscope/data/translator.h"
+#include "lapscope/data/base/debug_log.h"
+#include "lapscope/data/store/telemetry_store.h"
+#include "lapscope/data/text/translator.h"
 #include "lapscope/platform/canvas.h"
 #include "support/temp_folder.h"
 

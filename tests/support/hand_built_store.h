@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lapscope/data/telemetry_store.h"
+#include "lapscope/data/store/telemetry_store.h"
 
 namespace lapscope {
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "lapscope/analysis/home.h"
-#include "lapscope/data/debug_log.h"
-#include "lapscope/data/telemetry_store.h"
-#include "lapscope/data/translator.h"
+#include "lapscope/data/base/debug_log.h"
+#include "lapscope/data/store/telemetry_store.h"
+#include "lapscope/data/text/translator.h"
 #include "support/memory_settings.h"
 #include "support/temp_folder.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "lapscope/data/settings_store.h"
+#include "lapscope/data/host/settings_store.h"
 
 namespace lapscope {
 

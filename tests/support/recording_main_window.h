@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "lapscope/data/main_window_link.h"
+#include "lapscope/data/host/main_window_link.h"
 #include "recording_surface.h"
 
 namespace lapscope {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "lapscope/data/draw_surface.h"
+#include "lapscope/data/host/draw_surface.h"
 
 namespace lapscope {
 

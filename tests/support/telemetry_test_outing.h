@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "lapscope/data/data_context.h"
-#include "lapscope/data/debug_log.h"
-#include "lapscope/data/demo_vehicle_files.h"
-#include "lapscope/data/telemetry_store.h"
-#include "lapscope/data/translator.h"
+#include "lapscope/data/base/debug_log.h"
+#include "lapscope/data/host/data_context.h"
+#include "lapscope/data/store/telemetry_store.h"
+#include "lapscope/data/text/translator.h"
 #include "support/memory_settings.h"
 #include "support/recording_main_window.h"
 #include "support/temp_folder.h"
+#include "tools/telemetry_writer/demo_vehicle_files.h"
 #include "tools/telemetry_writer/telemetry_writer.h"
 
 namespace lapscope {

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "lapscope/data/scratch_folder.h"
-#include "lapscope/data/whole_file.h"
+#include "lapscope/data/base/scratch_folder.h"
+#include "lapscope/data/base/whole_file.h"
 
 namespace lapscope {
 

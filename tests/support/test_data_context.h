@@ -3,10 +3,10 @@
 // Everything a data-layer operation takes, for one test: a store, a recording main window, the
 // translator, log and settings, and a private program folder that is removed afterwards.
 
-#include "lapscope/data/data_context.h"
-#include "lapscope/data/debug_log.h"
-#include "lapscope/data/telemetry_store.h"
-#include "lapscope/data/translator.h"
+#include "lapscope/data/base/debug_log.h"
+#include "lapscope/data/host/data_context.h"
+#include "lapscope/data/store/telemetry_store.h"
+#include "lapscope/data/text/translator.h"
 #include "support/memory_settings.h"
 #include "support/recording_main_window.h"
 #include "support/temp_folder.h"

@@ -1,6 +1,6 @@
 // What termset writes is what lapscope reads: the one thing the tool shares with the program.
 
-#include "lapscope/data/translator.h"
+#include "lapscope/data/text/translator.h"
 #include "tools/tool_run_support.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "lapscope/data/whole_file.h"
+#include "lapscope/data/base/whole_file.h"
 
 namespace lapscope::test {
 

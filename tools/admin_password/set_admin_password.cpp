@@ -8,7 +8,7 @@
 #include <iostream>
 #include <string>
 
-#include "lapscope/data/admin_password.h"
+#include "lapscope/data/setup_view/admin_password.h"
 #include "tools/password_input.h"
 
 int main(int argc, char** argv)

@@ -2,8 +2,8 @@
 
 #include "archive_rewrite.h"
 #include "file_io.h"
-#include "zlib_stream.h"
 #include "tools/ascii_text.h"
+#include "zlib_stream.h"
 
 #include <cstdint>
 #include <limits>

@@ -10,9 +10,9 @@
 #include <iostream>
 #include <string>
 
-#include "lapscope/data/application_title.h"
-#include "lapscope/data/endpoints.h"
-#include "lapscope/data/translator.h"
+#include "lapscope/data/host/application_title.h"
+#include "lapscope/data/ranking/endpoints.h"
+#include "lapscope/data/text/translator.h"
 #include "lapscope/platform/qt_settings_store.h"
 #include "tools/password_input.h"
 

@@ -10,17 +10,17 @@
 #include <iostream>
 #include <string>
 
-#include "lapscope/data/data_context.h"
-#include "lapscope/data/debug_log.h"
-#include "lapscope/data/headless.h"
-#include "lapscope/data/lap_file_format.h"
-#include "lapscope/data/lap_file_writer.h"
-#include "lapscope/data/name_text.h"
-#include "lapscope/data/reference_lookup.h"
-#include "lapscope/data/scratch_folder.h"
-#include "lapscope/data/telemetry_reader.h"
-#include "lapscope/data/telemetry_store.h"
-#include "lapscope/data/translator.h"
+#include "lapscope/data/base/debug_log.h"
+#include "lapscope/data/base/scratch_folder.h"
+#include "lapscope/data/host/data_context.h"
+#include "lapscope/data/host/headless.h"
+#include "lapscope/data/lap_files/lap_file_format.h"
+#include "lapscope/data/lap_files/lap_file_writer.h"
+#include "lapscope/data/lap_files/reference_lookup.h"
+#include "lapscope/data/store/telemetry_store.h"
+#include "lapscope/data/telemetry/telemetry_reader.h"
+#include "lapscope/data/text/name_text.h"
+#include "lapscope/data/text/translator.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <numbers>
 #include <random>
 
-#include "lapscope/data/demo_vehicle_files.h"
 #include "tools/telemetry_writer/demo_track.h"
+#include "tools/telemetry_writer/demo_vehicle_files.h"
 
 namespace lapscope {
 

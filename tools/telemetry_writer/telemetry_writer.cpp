@@ -3,8 +3,8 @@
 #include <bit>
 #include <stdexcept>
 
-#include "lapscope/data/replace_file.h"
-#include "lapscope/data/stored_byte.h"
+#include "lapscope/data/base/replace_file.h"
+#include "lapscope/data/base/stored_byte.h"
 
 namespace lapscope {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lapscope/data/telemetry_format.h"
+#include "lapscope/data/telemetry/telemetry_format.h"
 
 namespace lapscope {
 

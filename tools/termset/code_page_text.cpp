@@ -1,6 +1,6 @@
 #include "code_page_text.h"
 
-#include "lapscope/data/windows_1252.h"
+#include "lapscope/data/text/windows_1252.h"
 
 #include <cstdio>
 #include <ostream>

@@ -1,6 +1,6 @@
 #include "dictionary_file.h"
 
-#include "lapscope/data/replace_file.h"
+#include "lapscope/data/base/replace_file.h"
 #include "tools/link_target.h"
 
 #include <fcntl.h>

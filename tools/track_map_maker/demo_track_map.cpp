@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "lapscope/data/telemetry_reader.h"
+#include "lapscope/data/text/name_text.h"
 #include "tools/telemetry_writer/demo_track.h"
 
 namespace lapscope {

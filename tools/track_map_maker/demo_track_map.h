@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "lapscope/data/track_map.h"
+#include "lapscope/data/track_map/track_map.h"
 
 namespace lapscope {
 

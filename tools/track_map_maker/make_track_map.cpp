@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "lapscope/data/replace_file.h"
+#include "lapscope/data/base/replace_file.h"
 #include "tools/track_map_maker/demo_track_map.h"
 #include "tools/track_map_maker/track_map_writer.h"
 

@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "lapscope/data/binary_io.h"
-#include "lapscope/data/track_map_format.h"
+#include "lapscope/data/base/binary_io.h"
+#include "lapscope/data/track_map/track_map_format.h"
 
 namespace lapscope {
 

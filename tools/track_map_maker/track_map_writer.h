@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lapscope/data/track_map.h"
+#include "lapscope/data/track_map/track_map.h"
 
 namespace lapscope {
 

@@ -1,0 +1,107 @@
+#include "lapscope/data/base/replace_file.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "lapscope/data/base/stale_temporaries.h"
+
+namespace lapscope {
+
+namespace {
+
+// ".NAME.XXXXXXXX.tmp": hidden, beside the file it will replace, eight hex digits that differ
+// from run to run.
+constexpr std::size_t random_hex_digits = 8;
+constexpr std::string_view temporary_suffix = ".tmp";
+
+bool is_lower_hex_digit(char c)
+{
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0 && std::isupper(static_cast<unsigned char>(c)) == 0;
+}
+
+// A name this writer gives its temporaries, for any target in the folder.
+bool is_temporary_name(std::string_view name)
+{
+    const std::size_t tail = 1 + random_hex_digits + temporary_suffix.size();
+    if (name.size() < 2 + tail || name.front() != '.')
+        return false;
+    const std::string_view prefix = name.substr(0, name.size() - random_hex_digits - temporary_suffix.size());
+    return prefix.back() == '.' && has_random_part(name, prefix, random_hex_digits, is_lower_hex_digit, temporary_suffix);
+}
+
+// A fresh name beside the target that no other writer uses. The exclusive create never opens
+// an existing file, nor follows a link planted at the name.
+int create_temporary_beside(const std::filesystem::path& target, std::filesystem::path& temporary)
+{
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
+        temporary = target;
+        temporary.replace_filename("." + target.filename().string() + suffix);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// The new file keeps the permissions of the one it replaces.
+bool keep_permissions(int fd, const std::filesystem::path& target)
+{
+    struct stat old {};
+    if (::stat(target.c_str(), &old) != 0)
+        return errno == ENOENT;
+    return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+bool write_all(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::string> replace_file(const std::filesystem::path& target, std::string_view bytes)
+{
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    remove_stale_temporaries(folder, TemporaryKind::file, is_temporary_name);
+
+    std::filesystem::path temporary;
+    const int fd = create_temporary_beside(target, temporary);
+    if (fd < 0)
+        return std::strerror(errno);
+
+    int error = 0;
+    const auto note_failure = [&error] {
+        if (error == 0)
+            error = errno != 0 ? errno : EIO;
+    };
+    if (!keep_permissions(fd, target) || !write_all(fd, bytes) || ::fsync(fd) != 0)
+        note_failure();
+    if (::close(fd) != 0)
+        note_failure();
+    if (error == 0 && std::rename(temporary.c_str(), target.c_str()) != 0)
+        note_failure();
+    if (error == 0)
+        return std::nullopt;
+    std::remove(temporary.c_str());
+    return std::strerror(error);
+}
+
+} // namespace lapscope

@@ -1,0 +1,50 @@
+#include "lapscope/data/setup_view/setup_view.h"
+
+#include "lapscope/data/host/data_context.h"
+#include "lapscope/data/host/main_window_link.h"
+#include "lapscope/data/setup_view/admin_password.h"
+#include "lapscope/data/store/telemetry_store.h"
+#include "lapscope/data/telemetry/car_setup.h"
+#include "lapscope/data/text/path_text.h"
+
+namespace lapscope {
+
+namespace {
+
+// The last car setup block of the outing that `lap` belongs to; 0 when it has none.
+int setup_block_of_lap(const TelemetryStore& store, int lap)
+{
+    const int outing = store.block_parent[static_cast<size_t>(lap)];
+    int found = 0;
+    for (int block = 1; block <= store.block_count; ++block)
+        if (store.block_type[static_cast<size_t>(block)] == block_car_setup &&
+            store.block_parent[static_cast<size_t>(block)] == outing)
+            found = block;
+    return found;
+}
+
+} // namespace
+
+void show_lap_setup(DataContext& context, int lap)
+{
+    MainWindowLink& window = context.window;
+    const std::string answer = window.password_box("Enter password", "ADMIN PERMISSIONS REQUIRED");
+    if (!admin_password_accepts(context.program_folder, answer, context.log)) {
+        window.message_box("SORRY!!!", MessageIcon::none, MessageButtons::ok);
+        return;
+    }
+    const int setup = lap >= 1 && lap <= context.store.block_count ? setup_block_of_lap(context.store, lap) : 0;
+    if (setup == 0) {
+        window.message_box("SETUP NOT AVAILABLE", MessageIcon::none, MessageButtons::ok);
+        return;
+    }
+    const auto file = context.program_folder / "temp_setup.txt";
+    if (!export_setup_block(context.store, setup, file)) {
+        window.message_box("The setup could not be written to " + shown_path(file), MessageIcon::exclamation,
+                           MessageButtons::ok);
+        return;
+    }
+    window.open_document(file);
+}
+
+} // namespace lapscope

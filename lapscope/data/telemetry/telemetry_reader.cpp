@@ -1,0 +1,445 @@
+#include "lapscope/data/telemetry/telemetry_reader.h"
+
+#include <algorithm>
+#include <climits>
+#include <ctime>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "lapscope/data/base/binary_io.h"
+#include "lapscope/data/base/chosen_values.h"
+#include "lapscope/data/base/debug_log.h"
+#include "lapscope/data/base/file_signature.h"
+#include "lapscope/data/base/known_files.h"
+#include "lapscope/data/base/read_only_file.h"
+#include "lapscope/data/base/scratch_folder.h"
+#include "lapscope/data/base/whole_file.h"
+#include "lapscope/data/host/data_context.h"
+#include "lapscope/data/host/main_window_link.h"
+#include "lapscope/data/lap_files/reference_lookup.h"
+#include "lapscope/data/store/telemetry_store.h"
+#include "lapscope/data/telemetry/car_setup.h"
+#include "lapscope/data/telemetry/derived_channels.h"
+#include "lapscope/data/telemetry/lap_blocks.h"
+#include "lapscope/data/telemetry/lap_descriptions.h"
+#include "lapscope/data/telemetry/telemetry_channels.h"
+#include "lapscope/data/telemetry/telemetry_embedded_files.h"
+#include "lapscope/data/telemetry/telemetry_format.h"
+#include "lapscope/data/telemetry/telemetry_load_progress.h"
+#include "lapscope/data/telemetry/telemetry_records.h"
+#include "lapscope/data/telemetry/telemetry_refusal.h"
+#include "lapscope/data/telemetry/telemetry_row_builder.h"
+#include "lapscope/data/telemetry/telemetry_row_pass.h"
+#include "lapscope/data/telemetry/timing_marks.h"
+#include "lapscope/data/telemetry/tyre_checksums.h"
+#include "lapscope/data/text/name_text.h"
+#include "lapscope/data/text/path_text.h"
+#include "lapscope/data/text/text_basics.h"
+#include "lapscope/data/text/translator.h"
+
+namespace lapscope {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int lap_block_values = 5;
+constexpr int series_header_values = 3;  // 1, the row count, the column count
+
+enum class ReadOutcome { stored, refused };
+
+// The simulator's folder holds the program folder.
+fs::path simulator_folder(const fs::path& program_folder)
+{
+    const fs::path folder = program_folder.has_filename() ? program_folder : program_folder.parent_path();
+    return folder.parent_path();
+}
+
+// A driver name from the file names the player's save folder; one that is no single plain
+// file name (empty, "." or "..", or with a separator) names none.
+bool usable_as_file_name(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+}
+
+// A number as text with a blank before it when it is not negative.
+std::string signed_number_text(int32_t number)
+{
+    return (number < 0 ? "" : " ") + std::to_string(number);
+}
+
+// The date and time of the load, "dd-mm-yyyy hh:mm".
+std::string load_date_text()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%d-%m-%Y %H:%M", &local);
+    return text;
+}
+
+std::string program_version_text()
+{
+    return std::to_string(LAPSCOPE_VERSION_MAJOR) + "." + std::to_string(LAPSCOPE_VERSION_MINOR);
+}
+
+// Blocks and tape values: what a data set can still take once the read's reservation is
+// made, or what a file will store.
+struct StoreRoom {
+    int64_t blocks;
+    int64_t values;
+
+    bool holds(const StoreRoom& need) const { return need.blocks <= blocks && need.values <= values; }
+};
+
+// Counted for the store as it will be: emptied first when the file starts a new data set. A
+// reservation beyond the tape's index range leaves no room at all.
+StoreRoom room_for_read(const TelemetryStore& store, bool new_data_set, int64_t file_length)
+{
+    const int64_t used = new_data_set ? 0 : store.tape_used;
+    const int64_t capacity = new_data_set ? TelemetryStore::reset_tape_capacity : store.tape_capacity;
+    if (file_length / 2 > INT_MAX - used)
+        return {0, 0};
+    return {TelemetryStore::max_blocks - (new_data_set ? 0 : store.block_count),
+            std::max(capacity, used + file_length / 2) - used};
+}
+
+// One read of one telemetry file: the header, the embedded files and a first pass over the
+// records come before anything is stored, so a file beyond the store's limits is refused
+// with the store as it was; the second pass builds the rows straight onto the tape.
+class TelemetryRead {
+public:
+    TelemetryRead(DataContext& context, const fs::path& path, int64_t length)
+        : context_(context), store_(context.store), window_(context.window), path_(path), length_(length)
+    {
+        scratch_.emplace(fs::temp_directory_path(), chosen::load_scratch_prefix);
+    }
+
+    void run()
+    {
+        // Both spellings of this caption, with the blank before the points here and without it
+        // below, are the program's own texts; a dictionary translates each on its own.
+        caption("Loading Telemetry ...");
+        marks_.clear();
+        std::ifstream in(path_, std::ios::binary);
+        if (!in)
+            throw std::runtime_error("cannot open " + path_.string());
+        context_.log.debug_log("reading from telemetry file");
+        if (static_cast<double>(read_single(in)) < oldest_telemetry_version)
+            throw TelemetryFileRefused(TelemetryFileRefused::Reason::not_telemetry);
+        read_header(in);
+        caption("Loading Telemetry...");
+        identify_embedded_files(in);
+        merge_setup_text();
+        const auto records = static_cast<int64_t>(in.tellg());
+        file_.emplace(path_);
+        TelemetryRowBuilder scanner(channels_);
+        scan_ = scan_telemetry_records(*file_, records, scanner, scrambler_.checksum(), marks_, window_);
+        check_room();
+        store_outing();
+    }
+
+    // The laps of a file that ends inside a record; none when the file is whole.
+    std::optional<int> laps_before_cut() const
+    {
+        return scan_.cut_short ? std::optional<int>(scan_.counts.lap_marks) : std::nullopt;
+    }
+
+    // Puts the store back as it was before the outing, when storing it failed half way.
+    void undo_partial_store()
+    {
+        if (checkpoint_)
+            store_.restore(*checkpoint_);
+    }
+
+private:
+    std::string translate(std::string_view text) { return context_.translator.translate(text); }
+
+    void caption(std::string_view text)
+    {
+        window_.set_progress_caption(translate(text));
+        window_.pump_messages();
+    }
+
+    void read_header(std::istream& in)
+    {
+        driver_ = read_header_text(in, "driver name");
+        track_file_ = trim(read_header_text(in, "track file name"));
+        track_name_ = track_name_from_file(track_file_);
+        new_data_set_ = make_name_key(store_.current_track) != make_name_key(track_name_);
+
+        const int32_t channel_count = read_long(in);
+        if (channel_count < 0)
+            throw FileFormatError("negative channel count");
+        if (channel_count > max_telemetry_file_channels)
+            throw TelemetryFileRefused(TelemetryFileRefused::Reason::too_many_channels);
+        for (int32_t i = 0; i < channel_count; ++i) {
+            read_byte(in);  // not used
+            channels_.push_back(telemetry_channel_name(read_header_text(in, "channel name")));
+        }
+    }
+
+    // A long text is cut while it is read, so a damaged file cannot make one name huge.
+    std::string read_header_text(std::istream& in, const std::string& what)
+    {
+        ZeroTerminatedText read = read_zero_terminated_string(in, window_);
+        if (read.dropped_bytes > 0)
+            context_.log.debug_log(what + " in " + path_.string() + " cut to its first " +
+                                   std::to_string(read.text.size()) + " of " +
+                                   std::to_string(read.text.size() + read.dropped_bytes) + " bytes");
+        return std::move(read.text);
+    }
+
+    // The car, physics and tyre files are named by their signatures; the setup file stays for
+    // the setup text. All of them go with the scratch folder once the setup text is read.
+    void identify_embedded_files(std::istream& in)
+    {
+        const int32_t tyre_checksum = read_long(in);
+        const fs::path vehicle = scratch_->file("vehicle.hdv");
+        const fs::path physics = scratch_->file("physics.ini");
+        const fs::path tyre = scratch_->file("tyre.tbc");
+
+        extract_embedded_file(in, vehicle, scrambler_, window_);
+        vehicle_name_ = known_file_name(binary_file_signature(vehicle));
+        if (vehicle_name_ == "unknown")
+            vehicle_name_ = known_file_name(text_file_signature(vehicle));
+        extract_embedded_file(in, setup_file(), scrambler_, window_);
+        extract_embedded_file(in, physics, scrambler_, window_);
+        physics_name_ = known_file_name(binary_file_signature(physics));
+        extract_embedded_file(in, tyre, scrambler_, window_);
+        const std::string tyre_file_name = known_file_name(binary_file_signature(tyre));
+
+        context_.log.debug_log("tyre_checksum=" + signed_number_text(tyre_checksum) + "  " + tyre_file_name);
+        tyre_name_ = tyre_name_for_checksum(tyre_checksum);
+        if (tyre_name_.empty() || tyre_name_ == "unknown")
+            vehicle_name_ = "unknown";
+    }
+
+    std::string outing_text() const
+    {
+        return "DRIVER=" + driver_ + " TRACK=" + track_file_ + " DATE=" + load_date_text() + " VEH=" + vehicle_name_ +
+               " TYRE=" + tyre_name_ + " TER=" + physics_name_ + " VERSION=" + program_version_text() +
+               " NTID=" + window_.network_adapter_id() + " DSID=" + window_.disk_serial_id(context_.program_folder);
+    }
+
+    fs::path setup_file() const { return scratch_->file("setup.svm"); }
+    fs::path merged_setup_file() const { return scratch_->file("setup.svm.tmp"); }
+
+    void merge_setup_text()
+    {
+        fs::path player_file;
+        if (usable_as_file_name(driver_))
+            player_file = simulator_folder(context_.program_folder) / "vantor2002save" / driver_ / (driver_ + ".plr");
+        if (!concat_text_files(setup_file(), player_file, merged_setup_file(), window_))
+            throw std::runtime_error("cannot write " + merged_setup_file().string());
+        std::string failure;
+        std::optional<std::string> setup = read_whole_file(merged_setup_file(), failure);
+        if (!setup)
+            throw std::runtime_error("cannot read " + merged_setup_file().string() + ": " + failure);
+        setup_text_ = std::move(*setup);
+        // Every extracted file is read: none of them outlives this point, so no box shown
+        // later in the load (and no kill while it is open) leaves them behind.
+        scratch_.reset();
+    }
+
+    // The outing, its laps (one per lap mark, or the placeholder of an outing without marks)
+    // and its setup must fit before anything is stored.
+    void check_room() const
+    {
+        const int64_t laps = scan_.counts.timing_marks == 0 ? 1 : scan_.counts.lap_marks;
+        const StoreRoom need{laps + 2, series_header_values + width() + scan_.counts.rows * width() +
+                                           laps * lap_block_values + static_cast<int64_t>(setup_text_.size()) + 1};
+        if (!room_for_read(store_, true, length_).holds(need))
+            throw TelemetryFileRefused(TelemetryFileRefused::Reason::too_large);
+        if (!room_for_read(store_, new_data_set_, length_).holds(need))
+            throw TelemetryFileRefused(TelemetryFileRefused::Reason::store_full);
+    }
+
+    void store_outing()
+    {
+        if (new_data_set_)
+            store_.start_new_data_set(track_name_);
+        store_.telemetry_track_file = track_file_;
+        if (!store_.reserve_store_space(static_cast<int>(length_ / 2)))
+            throw TelemetryFileRefused(TelemetryFileRefused::Reason::store_full);
+        checkpoint_ = store_.checkpoint();
+        const std::string text = outing_text();
+        const int outing = store_.open_block(block_outing, 0, text);
+        store_rows(outing);
+
+        calculating();
+        compute_derived_channels(store_, outing);
+        calculating();
+        if (!build_lap_blocks(store_, marks_, outing, 1))
+            throw TelemetryFileRefused(TelemetryFileRefused::Reason::store_full);
+        calculating();
+        const std::string weather = add_weather_text(store_, outing);
+        calculating();
+        add_aid_codes(store_, outing);
+
+        if (store_setup_text(store_, setup_text_, outing, text + weather) == 0)
+            throw TelemetryFileRefused(TelemetryFileRefused::Reason::store_full);
+        window_.pump_messages();
+        look_up_reference_lap(context_, outing + 1);
+    }
+
+    void calculating() { caption("Calculating..."); }
+
+    int64_t width() const { return static_cast<int64_t>(channels_.size() + computed_telemetry_columns.size()); }
+
+    // Series layout: 1, the row count (0 for an outing without rows), the column count, the
+    // column ids, then the rows, built straight onto the tape.
+    void store_rows(int outing)
+    {
+        store_.push_value(1);
+        store_.push_value(0);
+        store_.push_value(static_cast<float>(width()));
+        std::vector<std::string> columns = channels_;
+        columns.insert(columns.end(), computed_telemetry_columns.begin(), computed_telemetry_columns.end());
+        for (const std::string& name : columns) {
+            const int id = store_.channel_index(name);
+            if (id == 0)
+                throw TelemetryFileRefused(TelemetryFileRefused::Reason::too_many_channels);
+            store_.push_value(static_cast<float>(id));
+        }
+        TelemetryRowBuilder builder(channels_);
+        TelemetryLoadProgress progress(window_, translate("Loading Telemetry..."), length_);
+        float* rows = store_.sample_tape.data() + store_.tape_used + 1;
+        const int64_t stored = build_telemetry_rows(*file_, builder, scan_, rows, progress);
+        store_.tape_used += static_cast<int>(stored * width());
+        store_.at(outing, 1) = static_cast<float>(stored);
+    }
+
+    DataContext& context_;
+    TelemetryStore& store_;
+    MainWindowLink& window_;
+    fs::path path_;
+    int64_t length_;
+
+    std::optional<ScratchFolder> scratch_;
+    EmbeddedFileScrambler scrambler_;
+    TimingMarks marks_;
+    std::string driver_;
+    std::string track_file_;
+    std::string track_name_;
+    bool new_data_set_ = false;
+    std::vector<std::string> channels_;
+    std::string vehicle_name_;
+    std::string physics_name_;
+    std::string tyre_name_;
+    std::optional<ReadOnlyFile> file_;  // the records, read by offset
+    TelemetryRecordScan scan_;
+    std::string setup_text_;  // the car setup with the player file's lines
+    std::optional<TelemetryStore::Checkpoint> checkpoint_;
+};
+
+std::string refusal_text(TelemetryFileRefused::Reason reason)
+{
+    switch (reason) {
+    case TelemetryFileRefused::Reason::not_telemetry:
+        return "The file is not a telemetry file, or one older than version 0.04. It was not loaded.";
+    case TelemetryFileRefused::Reason::too_many_channels:
+        return "The telemetry file has more channels than can be loaded. It was not loaded.";
+    case TelemetryFileRefused::Reason::too_many_timing_marks:
+        return "The telemetry file has more than 1000 lap and sector marks. It was not loaded.";
+    case TelemetryFileRefused::Reason::store_full:
+        return "The telemetry file does not fit beside the data already loaded. It was not loaded.";
+    case TelemetryFileRefused::Reason::too_large:
+        return "The telemetry file holds more than can be loaded, even with no other data loaded. It was not loaded.";
+    }
+    return {};
+}
+
+// One box that names the file and says what is wrong with it; the log keeps it too.
+void tell_load_problem(DataContext& context, const std::string& problem, const fs::path& path)
+{
+    context.log.debug_log("telemetry file " + path.string() + ": " + problem);
+    context.window.message_box(context.translator.translate(problem) + "\r\n" + shown_path(path),
+                               MessageIcon::exclamation, MessageButtons::ok);
+}
+
+// Why no read is tried: no file, a folder or an empty file.
+std::optional<std::string> unreadable_file_problem(const fs::path& path)
+{
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (!fs::exists(status))
+        return "The telemetry file was not found. Nothing was loaded.";
+    if (fs::is_directory(status))
+        return "The telemetry file is a folder, not a file. Nothing was loaded.";
+    if (!fs::is_regular_file(status))
+        return "The telemetry file is not a plain file. Nothing was loaded.";
+    if (fs::file_size(path, error) == 0 && !error)
+        return "The telemetry file is empty. Nothing was loaded.";
+    return std::nullopt;
+}
+
+// The read proper; a refused file is reported here and leaves the store as it was.
+ReadOutcome read_telemetry_file(DataContext& context, const fs::path& path, int64_t length)
+{
+    std::string problem;
+    std::optional<TelemetryRead> read;
+    try {
+        read.emplace(context, path, length);
+        read->run();
+        if (const std::optional<int> laps = read->laps_before_cut()) {
+            read.reset();
+            tell_load_problem(context,
+                              "The telemetry file was cut short after " + std::to_string(*laps) +
+                                  " laps. The laps before its end were loaded.",
+                              path);
+        }
+        return ReadOutcome::stored;
+    } catch (const TelemetryFileRefused& refused) {
+        problem = refusal_text(refused.reason());
+    } catch (const FileFormatError&) {
+        problem = "The file is damaged or not a telemetry file. It was not loaded.";
+    } catch (const std::exception&) {
+        problem = "The telemetry file could not be read. It was not loaded.";
+    }
+    if (read) {
+        read->undo_partial_store();
+        read.reset();  // its scratch folder goes before the box, which may wait long or see a kill
+    }
+    tell_load_problem(context, problem, path);
+    return ReadOutcome::refused;
+}
+
+} // namespace
+
+void load_telemetry_file(DataContext& context, const fs::path& path)
+{
+    TelemetryStore& store = context.store;
+    MainWindowLink& window = context.window;
+    window.raise_thread_priority();
+    if (const std::optional<std::string> problem = unreadable_file_problem(path)) {
+        tell_load_problem(context, *problem, path);
+        return;
+    }
+    std::error_code error;
+    const auto length = static_cast<int64_t>(fs::file_size(path, error));
+    if (error || length == store.last_telemetry_file_size)
+        return;
+    const int64_t previous_length = store.last_telemetry_file_size;
+    store.last_telemetry_file_size = length;
+
+    window.show_progress(true);
+    window.progress_box().clear();
+    window.pump_messages();
+    window.pause_ms(10);
+    window.pump_messages();
+    window.set_busy_pointer(true);
+    store.busy = true;
+    const ReadOutcome outcome = read_telemetry_file(context, path, length);
+    store.last_telemetry_file_size = outcome == ReadOutcome::refused ? previous_length : length;
+
+    window.show_progress(false);
+    store.busy = false;
+    window.normal_thread_priority();
+    window.set_busy_pointer(false);
+}
+
+} // namespace lapscope

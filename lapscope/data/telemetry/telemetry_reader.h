@@ -1,0 +1,25 @@
+#pragma once
+
+// Loading a telemetry file (telemetry.spt, layout in telemetry_format.h) into the store: one
+// outing block with its rows, its laps with their descriptions and its car setup.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace lapscope {
+
+struct DataContext;
+
+// Loads the telemetry file at `path` with the progress display, the busy pointer, the busy
+// flag and time-critical thread priority (set back to normal at the end of a load). Passed
+// over in silence: a file of the same length as the one taken last. A file of another track
+// than the loaded data starts a new data set. No file, a folder or an empty file is named in
+// a message and loads nothing. A file older than version 0.04 (or no telemetry file), a
+// damaged file, or one beyond the store's limits (more than 69 channels, more than 1000
+// timing marks, more blocks or values than the store can take), is refused with a message and
+// leaves the store as it was. A file that ends inside a record keeps what it holds before
+// that, and a message says it was cut short. Every message goes to the debug log as well.
+void load_telemetry_file(DataContext& context, const std::filesystem::path& path);
+
+} // namespace lapscope

@@ -1,0 +1,579 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "lapscope/data/store/series_block.h"
+#include "lapscope/data/telemetry/telemetry_channels.h"
+#include "lapscope/data/telemetry/telemetry_reader.h"
+#include "lapscope/data/text/description_text.h"
+#include "support/telemetry_test_outing.h"
+#include "tools/telemetry_writer/demo_outing.h"
+
+namespace lapscope {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+class TelemetryReaderTest : public ::testing::Test {
+protected:
+    TelemetryTestContext test;
+    TelemetryStore& store = test.store;
+    RecordingMainWindow& window = test.window;
+    std::vector<std::string> channels = small_outing_channels();
+
+    std::vector<float> sample(float time, float x = 10)
+    {
+        return sample_values(channels, {{"time", time}, {"x", x}, {"z", 5}, {"fl tyre wear", 1}});
+    }
+
+    // A file of `rows` samples 0.02 s apart, with the given lap and sector marks after them.
+    TelemetryWriter outing(int rows, const std::string& track_file = "Testring.gdb")
+    {
+        TelemetryWriter writer(small_outing_header(track_file, channels));
+        for (int i = 1; i <= rows; ++i)
+            writer.sample(sample(0.02f * i, static_cast<float>(i)));
+        return writer;
+    }
+
+    void load(const fs::path& path) { load_telemetry_file(test.context, path); }
+
+    std::vector<std::string> column_names(int block)
+    {
+        const auto series = series_block(store, block);
+        std::vector<std::string> names;
+        for (int c = 1; series && c <= series->columns; ++c)
+            names.push_back(store.channel_name(static_cast<int>(store.sample_tape[series->ids + static_cast<size_t>(c)])));
+        return names;
+    }
+
+    float cell(int block, int row, const std::string& channel)
+    {
+        const auto series = series_block(store, block);
+        const int column = column_of(store, *series, store.channel_index(channel));
+        return store.sample_tape[series->cell(row, column)];
+    }
+};
+
+TEST(TelemetryChannelName, CutsUnitsTrimsLowerCasesAndRenamesPositions)
+{
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"Elapsed Time (s)", "time"}, {"Pos X (m)", "x"}, {"Pos Y (m)", "y"}, {"  POS Z", "z"},
+        {"Engine RPM", "engine rpm"}, {"FL Tyre Left Temp (K) (raw)", "fl tyre left temp"},
+        {" Elapsed Time Total (s)", "elapsed time total"}, {"(s)", ""},
+    };
+    for (const auto& [recorded, formed] : cases)
+        EXPECT_EQ(telemetry_channel_name(recorded), formed) << recorded;
+}
+
+TEST_F(TelemetryReaderTest, StoresOneOutingWithTheFileChannelsAndTheComputedColumnsInOrder)
+{
+    // A file channel named like a computed column keeps its place; the computed one follows.
+    channels.insert(channels.end() - 1, "Rain (%)");
+    load(test.save(outing(3)));
+
+    ASSERT_EQ(store.block_type[1], block_outing);
+    EXPECT_EQ(store.block_parent[1], 0);
+    EXPECT_EQ(store.block_extra[1][0], 0.0);
+    EXPECT_EQ(store.at(1, 0), 1.0f);
+    EXPECT_EQ(store.at(1, 1), 3.0f);
+    const int file_columns = static_cast<int>(channels.size());
+    EXPECT_EQ(store.at(1, 2), static_cast<float>(file_columns + 31));
+
+    const std::vector<std::string> names = column_names(1);
+    ASSERT_EQ(names.size(), static_cast<size_t>(file_columns + 31));
+    EXPECT_EQ(names[0], "time");
+    EXPECT_EQ(names[1], "x");
+    EXPECT_EQ(names[static_cast<size_t>(file_columns) - 2], "rain");
+    EXPECT_EQ(names[static_cast<size_t>(file_columns) - 1], "gear and wheel legality");
+    for (size_t j = 0; j < computed_telemetry_columns.size(); ++j)
+        EXPECT_EQ(names[static_cast<size_t>(file_columns) + j], computed_telemetry_columns[j]);
+    EXPECT_EQ(store.current_track, "Testring");
+    EXPECT_EQ(store.telemetry_track_file, "Testring.gdb");
+}
+
+TEST_F(TelemetryReaderTest, ConvertsRecordedValuesAndComputesTheRowColumns)
+{
+    TelemetryWriter writer(small_outing_header("Testring.gdb", channels));
+    writer.conditions({.aids1 = 5, .aids2 = 64, .aids3 = 2, .rain = 0.25f, .track_dampness = 0.5f,
+                       .air_temp_kelvin = 293.5f, .track_temp_kelvin = 305});
+    auto values = [&](float time, float deflection) {
+        return sample_values(channels, {
+            {"time", time}, {"x", 1}, {"yaw", 0.5f}, {"steering", 0.2f}, {"unfiltered steering", 0.4f},
+            {"throttle", 0.3f}, {"unfiltered throttle", 0}, {"brake", 0.7f},
+            {"fl tyre left temp", 350}, {"fl tyre center temp", 360}, {"fl tyre right temp", 340},
+            {"fr tyre left temp", 330}, {"fr tyre center temp", 345}, {"fr tyre right temp", 336},
+            {"fl undertray ride height", 0.04f}, {"fr undertray ride height", 0.05f},
+            {"rl suspension deflection", deflection}, {"rl wheelspin", 70}, {"rr wheelspin", 64},
+            {"gear and wheel legality", 0x35},
+        });
+    };
+    writer.sample(values(1.0f, 0.020f));
+    writer.sample(values(1.5f, 0.025f));
+    load(test.save(writer));
+
+    ASSERT_EQ(store.at(1, 1), 2.0f);
+    EXPECT_FLOAT_EQ(cell(1, 2, "yaw"), 0.5f * 57.29578f);
+    EXPECT_FLOAT_EQ(cell(1, 2, "steering"), 20);
+    EXPECT_FLOAT_EQ(cell(1, 2, "brake"), 70);
+    EXPECT_FLOAT_EQ(cell(1, 2, "unfiltered steering"), 0.4f);  // kept as read
+    EXPECT_FLOAT_EQ(cell(1, 2, "fl tyre center temp"), 87);
+    EXPECT_FLOAT_EQ(cell(1, 2, "fl tyre crown temp"), 15);      // 360 - (350 + 340) / 2
+    EXPECT_FLOAT_EQ(cell(1, 2, "fl tyre camber temp"), -10);    // right - left
+    EXPECT_FLOAT_EQ(cell(1, 2, "fr tyre camber temp"), -6);     // left - right
+    EXPECT_FLOAT_EQ(cell(1, 2, "fr tyre average temp"), 64);
+    EXPECT_FLOAT_EQ(cell(1, 2, "front ride height"), 45);
+    EXPECT_FLOAT_EQ(cell(1, 1, "damper velocity rear lh"), 20);  // from 0 over the first second
+    EXPECT_FLOAT_EQ(cell(1, 2, "damper velocity rear lh"), 10);  // 5 mm in 0.5 s
+    EXPECT_FLOAT_EQ(cell(1, 2, "rear wheel speed differential"), 6);
+    EXPECT_FLOAT_EQ(cell(1, 2, "steer ratio"), 50);
+    EXPECT_FLOAT_EQ(cell(1, 2, "throttle ratio"), 3000 / 0.01f);  // no unfiltered throttle: 0.01
+    EXPECT_FLOAT_EQ(cell(1, 2, "rain"), 25);
+    EXPECT_FLOAT_EQ(cell(1, 2, "track dampness"), 50);
+    EXPECT_FLOAT_EQ(cell(1, 2, "air temp"), 20.5f);
+    EXPECT_FLOAT_EQ(cell(1, 2, "track temp"), 32);
+    EXPECT_EQ(cell(1, 2, "aids1"), 5);
+    EXPECT_EQ(cell(1, 2, "aids2"), 64);
+    EXPECT_EQ(cell(1, 2, "aids3"), 2);
+    EXPECT_EQ(cell(1, 2, "gear"), 3);  // from the legality byte's first byte
+}
+
+TEST_F(TelemetryReaderTest, RatioColumnsAreZeroWithoutTheUnfilteredChannels)
+{
+    channels = {"Elapsed Time (s)", "Pos X (m)", "Steering", "Throttle", "Gear And Wheel Legality"};
+    TelemetryWriter writer(small_outing_header("Testring.gdb", channels));
+    writer.sample(std::vector<float>{1, 2, 0.5f, 0.5f, 0});
+    load(test.save(writer));
+    EXPECT_EQ(cell(1, 1, "steer ratio"), 0);
+    EXPECT_EQ(cell(1, 1, "throttle ratio"), 0);
+}
+
+TEST_F(TelemetryReaderTest, DataEndsAtTheFirstRowWhoseEndTestSumsToZero)
+{
+    TelemetryWriter writer = outing(2);
+    writer.sample(sample_values(channels, {{"fl tyre left temp", 300}}));  // temperatures take no part
+    writer.sample(sample(1.0f));
+    load(test.save(writer));
+    EXPECT_EQ(store.at(1, 1), 2.0f);
+
+    // A first row that sums to 0: an outing without rows, which says so.
+    TelemetryWriter empty(small_outing_header("Testring.gdb", channels));
+    empty.sample(sample_values(channels, {}));
+    empty.sample(sample(1.0f));
+    load(test.save(empty, "empty.spt"));
+    ASSERT_EQ(store.block_type[3], block_outing);
+    EXPECT_EQ(store.at(3, 1), 0.0f);
+}
+
+TEST_F(TelemetryReaderTest, RefusesVersionsBelowPointZeroFourAndReadsPointZeroFive)
+{
+    TelemetryHeader old_header = small_outing_header();
+    old_header.version = 0.04f;  // widens to 0.0399999991
+    TelemetryWriter old_file(old_header);
+    old_file.sample(sample(1.0f));
+    const fs::path old_path = test.save(old_file, "old.spt");
+    load(old_path);
+    EXPECT_EQ(store.block_count, 0);
+    EXPECT_EQ(store.current_track, "(no data loaded)");
+    EXPECT_EQ(store.last_telemetry_file_size, 0);  // so a second try says so again
+    EXPECT_THAT(window.message_texts(), ElementsAre("The file is not a telemetry file, or one older than version "
+                                                    "0.04. It was not loaded.\r\n" + old_path.string()));
+
+    load(test.save(outing(2)));  // a length of its own
+    EXPECT_EQ(store.block_type[1], block_outing);
+}
+
+TEST_F(TelemetryReaderTest, AFileOfTheSameLengthIsNotLoadedAgain)
+{
+    const fs::path path = test.save(outing(2));
+    load(path);
+    const int blocks = store.block_count;
+    load(path);
+    EXPECT_EQ(store.block_count, blocks);
+    EXPECT_THAT(window.priority_calls, ElementsAre("raise", "normal", "raise"));
+    EXPECT_THAT(window.busy_changes, ElementsAre(true, false));
+
+    load(test.save(outing(3), "second.spt"));  // same track: one more outing beside the first
+    EXPECT_EQ(store.block_type[1], block_outing);
+    EXPECT_GT(store.block_count, blocks);
+    EXPECT_EQ(store.last_telemetry_file_size, static_cast<int64_t>(fs::file_size(test.simulator_folder / "second.spt")));
+}
+
+TEST_F(TelemetryReaderTest, AFileOfAnotherTrackStartsANewDataSet)
+{
+    load(test.save(outing(2)));
+    store.reference_lap = 2;
+    load(test.save(outing(3, "Otherring.gdb"), "other.spt"));
+    EXPECT_EQ(store.current_track, "Otherring");
+    EXPECT_EQ(store.map_track_name, "Otherring");
+    EXPECT_EQ(store.reference_lap, 0);
+    EXPECT_TRUE(store.new_data_loaded);
+    ASSERT_EQ(store.block_type[1], block_outing);
+    EXPECT_EQ(store.at(1, 1), 3.0f);
+    EXPECT_THAT(get_field_value(store.block_desc[1], "TRACK"), "Otherring.gdb");
+}
+
+TEST_F(TelemetryReaderTest, UnmasksTimingMarksAndCutsLapsNumberedFromTwo)
+{
+    TelemetryWriter writer = outing(50);
+    ASSERT_NE(writer.timing_key(), 0);
+    writer.lap_mark(10.0f);   // the out-lap: no sectors, dropped
+    writer.sector_mark(1, 38.1f);
+    writer.sector_mark(2, 65.25f);
+    writer.lap_mark(93.456f);
+    writer.sector_mark(1, 120.0f);
+    writer.sector_mark(2, 150.5f);
+    writer.lap_mark(180.0f);
+    load(test.save(writer));
+
+    ASSERT_EQ(store.block_type[2], block_lap);
+    ASSERT_EQ(store.block_type[3], block_lap);
+    EXPECT_EQ(store.block_parent[2], 1);
+    EXPECT_EQ(store.at(2, 0), 3.0f);  // lap 2 was the out-lap
+    EXPECT_FLOAT_EQ(store.at(2, 1), 10.0f);
+    EXPECT_FLOAT_EQ(store.at(2, 2), 93.456f);
+    EXPECT_FLOAT_EQ(store.at(2, 3), 28.1f);
+    EXPECT_FLOAT_EQ(store.at(2, 4), 55.25f);
+    EXPECT_THAT(store.block_desc[2], testing::StartsWith("LAPTIME=1.23.456 SECTOR1=0.28.100 SECTOR2=0.55.250"));
+    EXPECT_EQ(store.at(3, 0), 4.0f);
+    EXPECT_FLOAT_EQ(store.at(3, 2) - store.at(3, 1), 86.544f);
+}
+
+TEST_F(TelemetryReaderTest, DescribesTheOutingWithItsDriverTrackCarAndMachine)
+{
+    load(test.save(outing(1)));
+    const std::string& text = store.block_desc[1];
+    EXPECT_THAT(text, testing::StartsWith("DRIVER=Test Driver TRACK=Testring.gdb DATE="));
+    EXPECT_THAT(text, testing::MatchesRegex(".* DATE=[0-9]{2}-[0-9]{2}-[0-9]{4} [0-9]{2}:[0-9]{2} VEH=.*"));
+    EXPECT_THAT(text, HasSubstr(" VEH=Vantor GT2 Kestrel TYRE="));
+    EXPECT_THAT(text, HasSubstr(" TER=vantor_physics.ini VERSION=2002.58 NTID=00A0C914C829 DSID=-1530301729"));
+    EXPECT_FALSE(get_field_value(text, "TYRE").empty());
+
+    // An unknown tyre checksum leaves the tyre empty and the car unknown.
+    TelemetryHeader header = small_outing_header("Testring.gdb", channels);
+    header.tyre_checksum = 1;
+    TelemetryWriter writer(header);
+    writer.sample(sample(1.0f));
+    writer.sample(sample(1.5f));
+    load(test.save(writer, "unknown.spt"));
+    EXPECT_THAT(store.block_desc[3], HasSubstr(" VEH=unknown TYRE= TER=vantor_physics.ini"));
+
+    const std::string log = test.root.read("sim/lapscope/debug.log");
+    EXPECT_THAT(log, HasSubstr(": reading from telemetry file\r\n"));
+    EXPECT_THAT(log, HasSubstr(": tyre_checksum= 730214  kestrel_medium.tbc\r\n"));
+    EXPECT_THAT(log, HasSubstr(": tyre_checksum= 1  kestrel_medium.tbc\r\n"));
+}
+
+TEST_F(TelemetryReaderTest, CutsLongNamesToTheirFirst255BytesAndLogsIt)
+{
+    TelemetryHeader header = small_outing_header("Testring.gdb", channels);
+    header.driver = std::string(1'000'000, 'D');
+    header.channels[10] = std::string(300, 'c');
+    TelemetryWriter writer(header);
+    writer.sample(sample(1.0f));
+    const fs::path file = test.save(writer);
+
+    load(file);
+
+    ASSERT_GE(store.block_count, 1);
+    EXPECT_THAT(store.block_desc[1], testing::StartsWith("DRIVER=" + std::string(255, 'D') + " TRACK=Testring.gdb "));
+    EXPECT_EQ(column_names(1)[10], std::string(255, 'c'));
+    const std::string log = test.root.read("sim/lapscope/debug.log");
+    EXPECT_THAT(log, HasSubstr(": driver name in " + file.string() + " cut to its first 255 of 1000000 bytes\r\n"));
+    EXPECT_THAT(log, HasSubstr(": channel name in " + file.string() + " cut to its first 255 of 300 bytes\r\n"));
+}
+
+TEST_F(TelemetryReaderTest, ShowsProgressAndClearsBusyAtTheEnd)
+{
+    TelemetryWriter writer(small_outing_header("Testring.gdb", channels));
+    writer.conditions({});  // a record before the first row refreshes the display at 0 rows
+    for (int i = 1; i <= 100; ++i)
+        writer.sample(sample(0.02f * i));
+    load(test.save(writer));
+    EXPECT_THAT(window.progress_visibility, ElementsAre(true, false));
+    EXPECT_THAT(window.pauses_ms, ElementsAre(10));
+    EXPECT_THAT(window.priority_calls, ElementsAre("raise", "normal"));
+    EXPECT_FALSE(store.busy);
+    ASSERT_GE(window.progress_captions.size(), 3u);
+    EXPECT_EQ(window.progress_captions[0], "Loading Telemetry ...");
+    EXPECT_EQ(window.progress_captions[1], "Loading Telemetry...");
+    EXPECT_EQ(window.progress_captions[2], "Loading Telemetry...%");
+    EXPECT_EQ(window.progress_captions.back(), "Calculating...");
+    // Refreshed at 40 and 80 rows; a small file soon shows 100 percent.
+    EXPECT_THAT(window.progress_captions, testing::Contains("Loading Telemetry...100%"));
+    EXPECT_EQ(window.progress.calls_of("filled_box").back().colour, rgb(255, 0, 0));
+}
+
+// Speed and distance come from the positions and times of the rows as they are stored; the first
+// row, with no earlier one, takes the second's speed.
+TEST_F(TelemetryReaderTest, GivesEachRowItsSpeedAndDistance)
+{
+    load(test.save(outing(3)));  // x = 1, 2, 3 m at z = 5 m, 0.02 s apart
+    const double first_step = std::sqrt(1.0 + 25.0);
+    const double mph_per_metre_per_second = 2.2371365;
+    EXPECT_FLOAT_EQ(cell(1, 1, "distance"), static_cast<float>(first_step));
+    EXPECT_FLOAT_EQ(cell(1, 3, "distance"), static_cast<float>(first_step + 2));
+    EXPECT_FLOAT_EQ(cell(1, 2, "velocity"), static_cast<float>(mph_per_metre_per_second * 1 / (0.04f - 0.02f)));
+    EXPECT_FLOAT_EQ(cell(1, 1, "velocity"), cell(1, 2, "velocity"));
+}
+
+// Every 40 rows the display is refreshed, but only a caption or bar that looks different is
+// drawn again: the bar's colour or its length in whole pixels.
+TEST_F(TelemetryReaderTest, RedrawsTheProgressOnlyWhereItLooksDifferent)
+{
+    load(test.save(outing(4000)));
+    const std::vector<SurfaceCall> bars = window.progress.calls_of("filled_box");
+    ASSERT_GE(bars.size(), 2u);
+    const auto pixels = [&](const SurfaceCall& bar) { return std::lround(bar.args[2] * window.progress.pixel_width() / 100); };
+    for (size_t i = 1; i < bars.size(); ++i)
+        EXPECT_TRUE(bars[i].colour != bars[i - 1].colour || pixels(bars[i]) != pixels(bars[i - 1])) << i;
+    EXPECT_LT(bars.size(), 4000u / 40);
+    EXPECT_EQ(bars.back().colour, rgb(255, 0, 0));
+    std::vector<std::string> shares;
+    std::copy_if(window.progress_captions.begin(), window.progress_captions.end(), std::back_inserter(shares),
+                 [](const std::string& caption) { return caption.ends_with("%"); });
+    EXPECT_EQ(shares.back(), "Loading Telemetry...100%");
+    EXPECT_EQ(std::adjacent_find(shares.begin(), shares.end()), shares.end());
+}
+
+// Scratch files go to a private folder that is removed again; nothing named _bin.tmp is
+// written, so a user's file of that name in the current folder is left alone.
+TEST_F(TelemetryReaderTest, LeavesNoScratchFilesBehind)
+{
+    const fs::path temporary = test.root.path() / "tmp";
+    const fs::path work = test.root.path() / "work";
+    fs::create_directories(temporary);
+    fs::create_directories(work);
+    test.root.write("work/_bin.tmp", "the user's own file");
+    const char* old_tmpdir = std::getenv("TMPDIR");
+    const std::string saved_tmpdir = old_tmpdir ? old_tmpdir : "";
+    const fs::path old_folder = fs::current_path();
+    setenv("TMPDIR", temporary.c_str(), 1);
+    fs::current_path(work);
+
+    TelemetryWriter writer = outing(20);
+    writer.sector_mark(1, 0.1f);
+    writer.sector_mark(2, 0.2f);
+    writer.lap_mark(0.3f);
+    load(test.save(writer));
+
+    fs::current_path(old_folder);
+    old_tmpdir ? setenv("TMPDIR", saved_tmpdir.c_str(), 1) : unsetenv("TMPDIR");
+    ASSERT_EQ(store.block_type[2], block_lap);
+    EXPECT_TRUE(fs::is_empty(temporary));
+    EXPECT_EQ(test.root.read("work/_bin.tmp"), "the user's own file");
+    std::vector<std::string> program_files;
+    for (const auto& entry : fs::directory_iterator(test.program_folder))
+        program_files.push_back(entry.path().filename().string());
+    EXPECT_THAT(program_files, ElementsAre("debug.log"));
+}
+
+// A box may wait long, and the program may be killed meanwhile: the extracted files are gone
+// before it opens.
+TEST_F(TelemetryReaderTest, NoScratchFolderIsLeftWhileARefusalIsShown)
+{
+    const fs::path temporary = test.root.path() / "tmp";
+    fs::create_directories(temporary);
+    const char* old_tmpdir = std::getenv("TMPDIR");
+    const std::string saved_tmpdir = old_tmpdir ? old_tmpdir : "";
+    setenv("TMPDIR", temporary.c_str(), 1);
+    std::vector<bool> scratch_gone;
+    window.on_message_box = [&] { scratch_gone.push_back(fs::is_empty(temporary)); };
+
+    const std::string whole = outing(0).bytes();
+    load(test.root.write("sim/cut.spt", whole.substr(0, whole.size() - 10)));
+
+    old_tmpdir ? setenv("TMPDIR", saved_tmpdir.c_str(), 1) : unsetenv("TMPDIR");
+    EXPECT_THAT(window.message_texts(), ElementsAre(HasSubstr("It was not loaded.")));
+    EXPECT_THAT(scratch_gone, ElementsAre(true));
+}
+
+TEST_F(TelemetryReaderTest, ATruncatedFileEndsItsDataWhereItEndsAndSaysSo)
+{
+    const std::string whole = outing(10).bytes();
+    const size_t row_bytes = 1 + 4 * channels.size();
+    test.root.write("sim/cut.spt", whole.substr(0, whole.size() - row_bytes / 2));
+    load(test.simulator_folder / "cut.spt");
+    ASSERT_EQ(store.block_type[1], block_outing);
+    EXPECT_EQ(store.at(1, 1), 9.0f);
+    EXPECT_THAT(window.message_texts(), ElementsAre(HasSubstr("cut short after 0 laps")));
+}
+
+// The demo outing cut in the middle: the laps it holds whole are loaded, as in the whole
+// file, and one box says where it was cut.
+TEST_F(TelemetryReaderTest, TheDemoOutingCutShortKeepsItsWholeLaps)
+{
+    const std::string whole = make_demo_outing({});
+    // Each lap's number, start and end.
+    const auto laps_of = [](TelemetryStore& loaded) {
+        std::vector<std::array<float, 3>> laps;
+        for (int b = 1; b <= loaded.block_count; ++b)
+            if (loaded.block_type[static_cast<std::size_t>(b)] == block_lap)
+                laps.push_back({loaded.at(b, 0), loaded.at(b, 1), loaded.at(b, 2)});
+        return laps;
+    };
+    TelemetryTestContext whole_test;
+    load_telemetry_file(whole_test.context, whole_test.root.write("sim/whole.spt", whole));
+    ASSERT_TRUE(whole_test.window.messages.empty());
+
+    const fs::path cut = test.root.write("sim/cut.spt", whole.substr(0, whole.size() / 2 + 3));
+    load(cut);
+    const auto kept = laps_of(store);
+    ASSERT_FALSE(kept.empty());
+    const auto all = laps_of(whole_test.store);
+    ASSERT_GT(all.size(), kept.size());
+    EXPECT_TRUE(std::equal(kept.begin(), kept.end(), all.begin()));
+    const std::string text = "The telemetry file was cut short after " + std::to_string(kept.size()) +
+                             " laps. The laps before its end were loaded.";
+    EXPECT_THAT(window.message_texts(), ElementsAre(text + "\r\n" + cut.string()));
+    EXPECT_THAT(test.root.read("sim/lapscope/debug.log"), HasSubstr(cut.string() + ": " + text));
+}
+
+// What cannot be loaded at all is named with the reason, logged, and changes nothing: a good
+// file loads after it as ever.
+TEST_F(TelemetryReaderTest, AFileThatCannotBeLoadedIsNamedWithItsReason)
+{
+    fs::create_directories(test.simulator_folder / "folder.spt");
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"missing.spt", "The telemetry file was not found. Nothing was loaded."},
+        {"folder.spt", "The telemetry file is a folder, not a file. Nothing was loaded."},
+        {"empty.spt", "The telemetry file is empty. Nothing was loaded."},
+        {"notes.spt", "The file is damaged or not a telemetry file. It was not loaded."},
+    };
+    test.root.write("sim/empty.spt", "");
+    test.root.write("sim/notes.spt", "Shopping list: tyres, fuel, a new helmet.\n");
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        window.messages.clear();
+        const fs::path path = test.simulator_folder / name;
+        load(path);
+        EXPECT_THAT(window.message_texts(), ElementsAre(text + "\r\n" + path.string()));
+        EXPECT_THAT(test.root.read("sim/lapscope/debug.log"), HasSubstr("telemetry file " + path.string() + ": " + text));
+        EXPECT_EQ(store.block_count, 0);
+        EXPECT_FALSE(store.busy);
+    }
+    window.messages.clear();
+    load(test.save(outing(2)));
+    EXPECT_EQ(store.block_type[1], block_outing);
+    EXPECT_TRUE(window.messages.empty());
+}
+
+// Each file is refused with a message, and the data loaded before stays as it was, even when
+// the refused file belongs to another track.
+TEST_F(TelemetryReaderTest, RefusesDamagedFilesAndFilesBeyondTheLimitsLeavingTheStoreAsItWas)
+{
+    load(test.save(outing(5)));
+    const TelemetryStore::Checkpoint before = store.checkpoint();
+    const int64_t loaded_length = store.last_telemetry_file_size;
+
+    std::vector<std::string> too_many_channels;
+    for (int i = 1; i <= 70; ++i)
+        too_many_channels.push_back("Channel " + std::to_string(i));
+    TelemetryWriter wide(small_outing_header("Otherring.gdb", too_many_channels));
+
+    TelemetryWriter marked = outing(5, "Otherring.gdb");
+    for (int i = 1; i <= 1001; ++i)
+        marked.sector_mark(1, static_cast<float>(i));
+
+    // One channel: each sample record takes 9 bytes of file but 32 values of tape.
+    channels = {"Elapsed Time (s)"};
+    TelemetryWriter crowded(small_outing_header("Otherring.gdb", channels));
+    for (int i = 1; i <= 4000; ++i)
+        crowded.sample(std::vector<float>{static_cast<float>(i)});
+
+    const std::string header_only = outing(0, "Otherring.gdb").bytes();
+
+    const std::vector<std::pair<std::string, std::string>> files{
+        {"wide.spt", wide.bytes()},
+        {"marked.spt", marked.bytes()},
+        {"crowded.spt", crowded.bytes()},
+        {"cut.spt", header_only.substr(0, header_only.size() - 10)},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        window.messages.clear();
+        load(test.root.write("sim/" + name, bytes));
+        ASSERT_EQ(window.messages.size(), 1u);
+        EXPECT_THAT(window.messages[0].text, HasSubstr("It was not loaded."));
+        EXPECT_THAT(window.messages[0].text, HasSubstr(name));
+        EXPECT_EQ(store.current_track, "Testring");
+        EXPECT_EQ(store.block_count, before.block_count);
+        EXPECT_EQ(store.tape_used, before.tape_used);
+        EXPECT_EQ(store.channel_count, before.channel_count);
+        EXPECT_EQ(store.last_telemetry_file_size, loaded_length);
+        EXPECT_FALSE(store.busy);
+    }
+    EXPECT_THAT(window.message_texts(), testing::Each(HasSubstr("It was not loaded.")));
+}
+
+TEST_F(TelemetryReaderTest, ARefusedFileIsNamedAsTheUserWroteIt)
+{
+    const std::string header_only = outing(0).bytes();
+    const fs::path path = test.root.write("sim/Br\xC3\xBCnn.spt", header_only.substr(0, header_only.size() - 10));
+    load(path);
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_THAT(window.messages[0].text, testing::EndsWith("\r\n" + path.parent_path().string() + "/Br\xFCnn.spt"));
+}
+
+// The room check counts the blocks a file will store: one per lap mark, not one per timing mark.
+TEST_F(TelemetryReaderTest, LoadsOutingsOfOneTrackUntilTheBlockTableIsFull)
+{
+    constexpr int laps = 333;
+    const auto outing_of_laps = [&](int rows) {
+        TelemetryWriter writer = outing(rows);
+        for (int lap = 1; lap <= laps; ++lap) {
+            writer.sector_mark(1, 100.0f * lap - 70);
+            writer.sector_mark(2, 100.0f * lap - 40);
+            writer.lap_mark(100.0f * lap);
+        }
+        return writer;
+    };
+    constexpr int blocks_per_outing = 1 + laps + 1;  // outing, laps, car setup
+    for (int n = 1; n <= 6; ++n) {
+        SCOPED_TRACE(n);
+        load(test.save(outing_of_laps(n)));
+        ASSERT_THAT(window.message_texts(), testing::IsEmpty());
+        EXPECT_EQ(store.block_count, n * blocks_per_outing);
+    }
+
+    load(test.save(outing_of_laps(7)));
+    EXPECT_EQ(store.block_count, 6 * blocks_per_outing);
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_THAT(window.messages[0].text, HasSubstr("does not fit beside the data already loaded"));
+}
+
+TEST_F(TelemetryReaderTest, AFileBeyondEvenAnEmptyStoreIsToldSo)
+{
+    load(test.save(outing(5)));
+    const int blocks = store.block_count;
+    // One channel: each sample record takes 9 bytes of file but 32 values of tape.
+    channels = {"Elapsed Time (s)"};
+    TelemetryWriter crowded(small_outing_header("Testring.gdb", channels));
+    for (int i = 1; i <= 4000; ++i)
+        crowded.sample(std::vector<float>{static_cast<float>(i)});
+    load(test.save(crowded, "crowded.spt"));
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_THAT(window.messages[0].text, HasSubstr("even with no other data loaded"));
+    EXPECT_EQ(store.block_count, blocks);
+}
+
+TEST_F(TelemetryReaderTest, AFileWithUnknownRecordTypesSkipsThoseBytes)
+{
+    TelemetryWriter writer = outing(2);
+    writer.raw_bytes(std::string{'\x07', '\xff'});
+    writer.sample(sample(1.0f));
+    load(test.save(writer));
+    EXPECT_EQ(store.at(1, 1), 3.0f);
+}
+
+} // namespace
+} // namespace lapscope
