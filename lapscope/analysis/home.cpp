@@ -161,8 +161,9 @@ void Home::load_and_show(const std::string& path)
 void Home::timer_tick()
 {
     // Work that pumps messages (a load, a ranking submission) finishes on the data it began
-    // with: the tick runs once it has ended.
-    if (services_.store.busy || services_.store.work_in_progress > 0)
+    // with, and a modal window's buttons act on the data it shows: the tick runs once the work
+    // has ended and the last modal window has closed.
+    if (services_.store.busy || services_.store.work_in_progress > 0 || QApplication::activeModalWidget())
         return;
     if (!isMinimized())
         watch_screen_size();

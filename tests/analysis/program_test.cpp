@@ -235,5 +235,48 @@ TEST(Program, AHandOverDuringARankingSubmissionWaitsForItsEnd)
     QApplication::setApplicationDisplayName(QString());
 }
 
+// A lap information window stays open, not submitting, while a second copy hands over another
+// outing: its nested event loop must not let the timer swap the data under it. The file waits
+// and loads on the first tick after the window has closed.
+TEST(Program, AHandOverWaitsWhileALapInformationWindowIsOpen)
+{
+    TwoOutings files;
+    Program first(files.program_folder, "\"" + files.demo.string() + "\"");
+    ASSERT_TRUE(first.start());
+    first.home().timer_tick();  // the first tick sizes the window; later ones only watch
+    DataContext context = first.home().data_context();
+    TelemetryStore& store = context.store;
+    ASSERT_EQ(store.telemetry_track_file, "Marsden Park.gdb");
+    store.current_lap = 0;
+    for (int block = store.block_count; block >= 1 && store.current_lap == 0; --block)
+        if (store.block_type[block] == block_lap)
+            store.current_lap = block;
+    const int lap = store.current_lap;
+    ASSERT_GT(lap, 0);
+
+    LapInfo info(LapWindowServices{context, first.track_map(), [] {}}, &first.home());
+    std::string track_while_open;
+    std::string loadme_while_open;
+    QTimer::singleShot(0, [&] {
+        QtSettingsStore(title).save(hand_over_setting::section, hand_over_setting::key,
+                                    "\"" + files.other_track.string() + "\"");
+        first.home().timer_tick();
+        QTest::qWait(1200);  // Timer1 itself ticks in the window's loop too
+        first.home().timer_tick();
+        track_while_open = store.telemetry_track_file;
+        loadme_while_open = loadme();
+        info.reject();
+    });
+    info.exec();
+
+    EXPECT_EQ(track_while_open, "Marsden Park.gdb");
+    EXPECT_EQ(loadme_while_open, "\"" + files.other_track.string() + "\"");
+    EXPECT_EQ(store.current_lap, lap);
+    first.home().timer_tick();
+    EXPECT_EQ(store.telemetry_track_file, "Testring.gdb");
+    EXPECT_EQ(loadme(), "");
+    QApplication::setApplicationDisplayName(QString());
+}
+
 } // namespace
 } // namespace lapscope
