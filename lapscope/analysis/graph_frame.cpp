@@ -44,10 +44,11 @@ struct PanelWindow {
     double left, right, bottom, top;
 };
 
+// A histogram's y axis is a share of the lap's time whatever its y channel is.
 ValueRange table_range(const GraphTable& table, int g, double display_in_mph)
 {
     ValueRange range{table.graph_x_min[g], table.graph_x_max[g], table.graph_y_min[g], table.graph_y_max[g]};
-    if (shows_speed_in_kmh(table.graph_y_channel[g], display_in_mph)) {
+    if (table.graph_x_channel[g] != "HISTOGRAM" && shows_speed_in_kmh(table.graph_y_channel[g], display_in_mph)) {
         range.ymin *= stored_speed_to_kmh;
         range.ymax *= stored_speed_to_kmh;
     }

@@ -221,6 +221,11 @@ TEST_F(GraphFrameTest, SpeedIsShownInKmhUnlessMilesPerHourAreWanted)
     graph.set_graph("distance", "Velocity", 0, 300, 0, 200);  // only the exact name converts
     graph.draw_frame();
     EXPECT_NEAR(graph.canvas.scale_top(), 200 * (1 + 10.0 / 4500), 1e-9);
+
+    // A histogram of speeds shows percent of the lap upwards, as its bars are drawn.
+    graph.set_graph("HISTOGRAM", "velocity", 0, 200, 0, 15);
+    graph.draw_frame();
+    EXPECT_NEAR(graph.canvas.scale_top(), 15 * (1 + 10.0 / 4500), 1e-9);
 }
 
 TEST_F(GraphFrameTest, EqualAxesWidenTheRangeToThePanelsShapeAboutItsCentre)
