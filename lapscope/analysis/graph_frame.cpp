@@ -19,6 +19,8 @@ namespace {
 // Twice the margin round the value range, in twips of the panel's width or height.
 constexpr double margin_twips = 20;
 constexpr double label_font_points = 7;
+// Labels at the ends of an axis keep this far from the frame's box.
+constexpr double label_gap_pixels = 2;
 constexpr double title_font_points = 8;
 constexpr double title_right_gap_twips = 100;
 constexpr double title_top_twips = 40;
@@ -42,10 +44,11 @@ struct PanelWindow {
     double left, right, bottom, top;
 };
 
+// A histogram's y axis is a share of the lap's time whatever its y channel is.
 ValueRange table_range(const GraphTable& table, int g, double display_in_mph)
 {
     ValueRange range{table.graph_x_min[g], table.graph_x_max[g], table.graph_y_min[g], table.graph_y_max[g]};
-    if (shows_speed_in_kmh(table.graph_y_channel[g], display_in_mph)) {
+    if (table.graph_x_channel[g] != "HISTOGRAM" && shows_speed_in_kmh(table.graph_y_channel[g], display_in_mph)) {
         range.ymin *= stored_speed_to_kmh;
         range.ymax *= stored_speed_to_kmh;
     }
@@ -133,8 +136,16 @@ struct LabelBox {
     }
 };
 
+// Where labels may lie: inside the frame's box, clear of its lines, which are drawn over them.
+ValueRange label_room(const Canvas& panel, const ValueRange& range, const PanelWindow& window)
+{
+    const double gap_x = label_gap_pixels * (window.right - window.left) / panel.width();
+    const double gap_y = label_gap_pixels * (window.top - window.bottom) / panel.height();
+    return {range.xmin + gap_x, range.xmax - gap_x, range.ymin + gap_y, range.ymax - gap_y};
+}
+
 // Labels at every grid line but the first, centred on it, standing on the bottom of the range;
-// one at an end of the panel is moved inside it, and one that would cover a y label is left out.
+// one at an end of the frame's box is moved inside it, and one that would cover a y label is left out.
 void draw_x_labels(Canvas& panel, const ValueRange& range, const PanelWindow& window, const AxisGrid& gx,
                    const std::vector<LabelBox>& y_labels)
 {
@@ -142,10 +153,11 @@ void draw_x_labels(Canvas& panel, const ValueRange& range, const PanelWindow& wi
         return;
     const double right = window.right > window.left ? 1 : -1;
     const double up = window.top > window.bottom ? 1 : -1;
+    const ValueRange room = label_room(panel, range, window);
     for (double k = gx.first + 1; k <= gx.last; ++k) {
         const std::string text = trim(fixed_point_text(gx.at(k), gx.decimals));
         const double width = panel.text_width(text);
-        const double left = kept_inside(gx.at(k) - right * width / 2, width, window.left, window.right, right);
+        const double left = kept_inside(gx.at(k) - right * width / 2, width, room.xmin, room.xmax, right);
         const double top = range.ymin + up * panel.text_height(text);
         const LabelBox box{left, left + right * width, range.ymin, top};
         if (std::ranges::any_of(y_labels, [&](const LabelBox& y_label) { return box.overlaps(y_label); }))
@@ -157,7 +169,7 @@ void draw_x_labels(Canvas& panel, const ValueRange& range, const PanelWindow& wi
 
 // Labels from the second grid line on, at an interval of 1, 2, 4, 8 or 16 steps so that they
 // do not overlap in a low panel; each at the left edge of the range, centred on its line, or
-// moved inside the panel where that would cut it at the top or bottom. Returns their boxes.
+// moved inside the frame's box where that would cut it at the top or bottom. Returns their boxes.
 std::vector<LabelBox> draw_y_labels(Canvas& panel, const ValueRange& range, const PanelWindow& window,
                                     const AxisGrid& gy)
 {
@@ -170,10 +182,11 @@ std::vector<LabelBox> draw_y_labels(Canvas& panel, const ValueRange& range, cons
     for (int i = 0; i < label_interval_doublings; ++i)
         if (interval * gy.step < label_spacing_heights * panel.text_height("1234"))
             interval *= 2;
+    const ValueRange room = label_room(panel, range, window);
     for (double k = gy.first + 1; k <= gy.last; k += interval) {
         const std::string text = "  " + trim(fixed_point_text(gy.at(k), gy.decimals));
         const double height = panel.text_height(text);
-        const double bottom = kept_inside(gy.at(k) - up * height / 2, height, window.bottom, window.top, up);
+        const double bottom = kept_inside(gy.at(k) - up * height / 2, height, room.ymin, room.ymax, up);
         boxes.push_back({range.xmin, range.xmin + right * panel.text_width(text), bottom, bottom + up * height});
         panel.set_current_position(range.xmin, bottom + up * height);
         panel.print(text);

@@ -49,7 +49,7 @@ double titles_bottom(Canvas& panel, const GraphTable& table, int g);
 // Prepares graph panel `panel` for graph g of `table`: sets its value coordinate system (y
 // upwards, about 10 twips of margin round the value range, one unit as long on both axes for
 // equal-axes graphs), clears it to black and draws the zoom window, grid, labels, zero axes,
-// frame box and titles. Number labels stay inside the panel and clear of each other. An empty
+// frame box and titles. Number labels stay inside the frame box and clear of each other. An empty
 // value range leaves the panel untouched. Speed graphs are shown in km/h when `display_in_mph`
 // is 0.
 void draw_graph_frame(Canvas& panel, const GraphTable& table, int g, const ZoomWindow& zoom, double display_in_mph);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "lapscope/analysis/fixed_point_text.h"
 #include "lapscope/analysis/shading_option.h"
 #include "support/graph_test_panel.h"
@@ -132,8 +134,8 @@ TEST_F(GraphFrameTest, XLabelsStandOnTheBottomOfTheRangeCentredOnTheirLines)
     EXPECT_GT(graph.text_pixels(label_area(300).translated(-10, 0)), 10);
 }
 
-// Sizes of real panels on small screens: a low histogram whose top label lies on the top edge,
-// track maps whose end labels lie on their edges.
+// Sizes of real panels on the screens: low and wide histograms whose top and last labels lie on
+// the frame's edges, track maps whose end labels lie on their edges.
 TEST(GraphFrameLabels, StayInsideThePanel)
 {
     const struct {
@@ -143,6 +145,7 @@ TEST(GraphFrameLabels, StayInsideThePanel)
         bool equal_axes;
     } panels[] = {
         {563, 190, "HISTOGRAM", "velocity", 0, 200, 0, 15, false},
+        {662, 300, "HISTOGRAM", "velocity", 0, 200, 0, 15, false},
         {574, 190, "x", "z", -1800, 1800, -1800, 1800, true},
         {713, 490, "x", "z", -560, 1000, -220, 960, true},
         {356, 300, "x", "z", -560, 1000, -220, 960, true},
@@ -161,6 +164,21 @@ TEST(GraphFrameLabels, StayInsideThePanel)
                                    QRect(inside.left(), inside.top(), 2, inside.height()),
                                    QRect(inside.right() - 1, inside.top(), 2, inside.height())})
             EXPECT_LE(graph.text_pixels(strip), 2) << strip.x() << "," << strip.y();
+        // The frame's box lies on the outermost pixels and is drawn over the labels; the ring
+        // of pixels just inside it holds no text, not even its faint edges, so none is cut.
+        const auto frame_colours = {panel_background, minor_grid_colour, major_grid_colour, frame_colour};
+        const auto expect_no_text = [&](QPoint pixel) {
+            EXPECT_TRUE(std::ranges::count(frame_colours, graph.colour_at(pixel))) << "text at " << pixel.x() << ","
+                                                                                  << pixel.y();
+        };
+        for (int column = inside.left(); column <= inside.right(); ++column) {
+            expect_no_text({column, inside.top()});
+            expect_no_text({column, inside.bottom()});
+        }
+        for (int row = inside.top(); row <= inside.bottom(); ++row) {
+            expect_no_text({inside.left(), row});
+            expect_no_text({inside.right(), row});
+        }
     }
 }
 
@@ -203,6 +221,11 @@ TEST_F(GraphFrameTest, SpeedIsShownInKmhUnlessMilesPerHourAreWanted)
     graph.set_graph("distance", "Velocity", 0, 300, 0, 200);  // only the exact name converts
     graph.draw_frame();
     EXPECT_NEAR(graph.canvas.scale_top(), 200 * (1 + 10.0 / 4500), 1e-9);
+
+    // A histogram of speeds shows percent of the lap upwards, as its bars are drawn.
+    graph.set_graph("HISTOGRAM", "velocity", 0, 200, 0, 15);
+    graph.draw_frame();
+    EXPECT_NEAR(graph.canvas.scale_top(), 15 * (1 + 10.0 / 4500), 1e-9);
 }
 
 TEST_F(GraphFrameTest, EqualAxesWidenTheRangeToThePanelsShapeAboutItsCentre)
