@@ -53,13 +53,13 @@ public:
 // The hourglass for the rest of the submission, whichever way it ends.
 class BusyWhileSubmitting {
 public:
-    explicit BusyWhileSubmitting(MainWindowLink& window) : window_(window) { window_.set_busy_pointer(true); }
-    ~BusyWhileSubmitting() { window_.set_busy_pointer(false); }
+    explicit BusyWhileSubmitting(LoadFeedback& feedback) : feedback_(feedback) { feedback_.set_busy_pointer(true); }
+    ~BusyWhileSubmitting() { feedback_.set_busy_pointer(false); }
     BusyWhileSubmitting(const BusyWhileSubmitting&) = delete;
     BusyWhileSubmitting& operator=(const BusyWhileSubmitting&) = delete;
 
 private:
-    MainWindowLink& window_;
+    LoadFeedback& feedback_;
 };
 
 // The accepted lap's upload copy to the FTP server. A copy that could not be written is not
