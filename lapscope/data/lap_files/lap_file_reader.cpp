@@ -14,7 +14,7 @@
 #include "lapscope/data/base/file_signature.h"
 #include "lapscope/data/base/whole_file.h"
 #include "lapscope/data/host/data_context.h"
-#include "lapscope/data/host/main_window_link.h"
+#include "lapscope/data/host/dialogs.h"
 #include "lapscope/data/host/pump.h"
 #include "lapscope/data/lap_files/char_shift_scrambler.h"
 #include "lapscope/data/lap_files/lap_file_format.h"
@@ -190,9 +190,9 @@ std::vector<float> checked_lap_values(const LapFileHeader& header, const std::fi
     if (std::abs(static_cast<double>(header.timing_sum) - recomputed) <= chosen::lap_timing_tolerance)
         return lap_values(header);
     dialogs.message_box("invalid checksum in lap timing data\r\n" + shown_path(path) + "\r\nstored sum" +
-                           number_text(header.timing_sum) + "\r\ncomputed sum" + number_text(recomputed) +
-                           "\r\nThe lap is loaded without its times",
-                       MessageIcon::none, MessageButtons::ok);
+                            number_text(header.timing_sum) + "\r\ncomputed sum" + number_text(recomputed) +
+                            "\r\nThe lap is loaded without its times",
+                        MessageIcon::none, MessageButtons::ok);
     return {1.0f, 0.0f, no_time, no_time, no_time};
 }
 
@@ -236,7 +236,7 @@ std::optional<LapFileContent> read_lap_file(std::string bytes, const std::filesy
 std::optional<int> load(DataContext& context, const std::filesystem::path& path, LapKind kind)
 {
     TelemetryStore& store = context.store;
-    Dialogs& dialogs = context.window;
+    Dialogs& dialogs = context.dialogs;
     const bool chosen_lap = kind == LapKind::chosen_lap;
 
     std::string failure;
@@ -247,7 +247,7 @@ std::optional<int> load(DataContext& context, const std::filesystem::path& path,
         return std::nullopt;
     }
     const std::size_t file_size = bytes->size();
-    const auto content = read_lap_file(std::move(*bytes), path, kind, context.window, dialogs);
+    const auto content = read_lap_file(std::move(*bytes), path, kind, context.feedback, dialogs);
     if (!content)
         return std::nullopt;
 
