@@ -21,7 +21,7 @@ namespace {
 
 using namespace lapscope;
 
-void read_one(int op, std::istream& in, MainWindowLink& window)
+void read_one(int op, std::istream& in, Pump& pump)
 {
     switch (op) {
     case 0: {
@@ -55,7 +55,7 @@ void read_one(int op, std::istream& in, MainWindowLink& window)
         break;
     }
     case 3:
-        read_zero_terminated_string(in, window);
+        read_zero_terminated_string(in, pump);
         break;
     default:
         read_byte(in);

@@ -9,8 +9,12 @@
 #include <vector>
 
 #include "lapscope/analysis/home_placement.h"
+#include "lapscope/data/host/analysis_panels.h"
 #include "lapscope/data/host/data_context.h"
-#include "lapscope/data/host/main_window_link.h"
+#include "lapscope/data/host/desktop.h"
+#include "lapscope/data/host/dialogs.h"
+#include "lapscope/data/host/load_feedback.h"
+#include "lapscope/data/host/machine_ids.h"
 #include "lapscope/platform/busy_pointer.h"
 #include "lapscope/platform/message_pump.h"
 #include "lapscope/platform/standard_boxes.h"
@@ -89,8 +93,8 @@ struct HomeControls {
 
 // The main window `home`: start-up, the one-second timer (screen-size watch, hand-over
 // pick-up, deferred repaint), the command buttons, the placement of its controls on every
-// resize, and the services the data layer uses through MainWindowLink.
-class Home : public QWidget, public MainWindowLink {
+// resize, and the services the data layer asks of its host.
+class Home : public QWidget, public LoadFeedback, public Dialogs, public Desktop, public MachineIds, public AnalysisPanels {
     Q_OBJECT
 public:
     static constexpr int timer_interval_ms = 1000;
@@ -105,7 +109,7 @@ public:
 
     HomeHooks& hooks() { return hooks_; }
     HomeControls& controls() { return controls_; }
-    // The data layer's operations take this; the window link is this window.
+    // The data layer's operations take this; this window provides its host services.
     DataContext data_context();
 
     // Public operations of the main window.
@@ -123,7 +127,7 @@ public:
     double display_in_mph() const { return display_in_mph_; }
     const std::string& application_title() const { return services_.application_title; }
 
-    // MainWindowLink.
+    // The data layer's host services.
     void show_progress(bool visible) override;
     void set_progress_caption(const std::string& caption) override;
     std::string current_progress_caption() const override;

@@ -14,7 +14,8 @@
 #include <system_error>
 
 #include "lapscope/data/base/debug_log.h"
-#include "lapscope/data/host/main_window_link.h"
+#include "lapscope/data/host/analysis_panels.h"
+#include "lapscope/data/host/load_feedback.h"
 #include "lapscope/data/host/settings_store.h"
 #include "lapscope/data/lap_files/lap_file_reader.h"
 #include "lapscope/data/lap_files/reference_lookup.h"
@@ -208,7 +209,7 @@ void LapBrowser::load_window()
     image1_->setGeometry(rect());
     laplist_->set_back_colour(list_back);
     label1_->setStyleSheet("color: rgb(187,187,255);");
-    context_.window.set_busy_pointer(true);
+    context_.feedback.set_busy_pointer(true);
 
     load_lap_->setToolTip(to_qstring(translate("load lap")));
     erase_lap_->setToolTip(to_qstring(translate("delete")));
@@ -220,11 +221,11 @@ void LapBrowser::load_window()
 
     table_ = LapTable();
     fill_filter_combos();
-    context_.window.pump_messages();
+    context_.feedback.pump_messages();
     const std::vector<LeftOutLap> left_out =
         table_.scan_lap_folder(laps_folder(), headers_, context_.translator, [this] {
             draw_lap_list();
-            context_.window.pump_messages();
+            context_.feedback.pump_messages();
         });
     report_left_out(left_out);
     // Stable sorts: by circuit, and within a circuit by lap time.
@@ -233,7 +234,7 @@ void LapBrowser::load_window()
     fill_filter_combos();
     select_circuit_filter(translate(track_display_name(context_.store.current_track)));
     draw_lap_list();
-    context_.window.set_busy_pointer(false);
+    context_.feedback.set_busy_pointer(false);
 }
 
 void LapBrowser::report_left_out(const std::vector<LeftOutLap>& left_out)
@@ -355,7 +356,7 @@ void LapBrowser::draw_lap_list()
     const int room = (shown + 1) * row_height - static_cast<int>(inner_height);
     vscroll1_->setMaximum(room > 0 ? room : 1);
     laplist_->update();
-    context_.window.pump_messages();
+    context_.feedback.pump_messages();
 }
 
 bool LapBrowser::eventFilter(QObject* watched, QEvent* event)
@@ -416,26 +417,26 @@ void LapBrowser::load_selected_lap()
     if (store.busy || !has_selection())
         return;
     BusyFlag busy(store.busy);
-    MainWindowLink& window = context_.window;
+    LoadFeedback& feedback = context_.feedback;
     const std::string path = table_.row(selected_row_)[path_column];
 
-    window.show_progress(true);
-    window.progress_box().clear();
-    window.set_progress_caption(translate("Loading Lap..."));
-    window.pump_messages();
+    feedback.show_progress(true);
+    feedback.progress_box().clear();
+    feedback.set_progress_caption(translate("Loading Lap..."));
+    feedback.pump_messages();
     context_.settings.save_path("Filepaths", "LAST_LAP", path);
-    window.set_busy_pointer(true);
+    feedback.set_busy_pointer(true);
 
     const std::optional<int> lap = load_lap_file(context_, path);
-    window.set_progress_caption(translate("Calculating..."));
+    feedback.set_progress_caption(translate("Calculating..."));
     // A refused file leaves no new lap: the delta times then cover every lap.
     look_up_reference_lap(context_, lap.value_or(0));
 
     redraw_all_data_();
-    window.refresh_timing_window(true);
-    window.show_progress(false);
-    window.set_busy_pointer(false);
-    window.pump_messages();
+    context_.panels.refresh_timing_window(true);
+    feedback.show_progress(false);
+    feedback.set_busy_pointer(false);
+    feedback.pump_messages();
     selected_row_ = 0;
     draw_lap_list();
 }

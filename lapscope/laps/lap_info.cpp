@@ -9,7 +9,8 @@
 #include <QPushButton>
 
 #include "lapscope/data/checks/offtrack_check.h"
-#include "lapscope/data/host/main_window_link.h"
+#include "lapscope/data/host/load_feedback.h"
+#include "lapscope/data/host/pump.h"
 #include "lapscope/data/ranking/ranking_eligibility.h"
 #include "lapscope/data/ranking/ranking_page.h"
 #include "lapscope/data/setup_view/setup_view.h"
@@ -229,7 +230,7 @@ void LapInfo::build_window()
     connect(ranking_home, &QPushButton::clicked, this, [this] { open_ranking_page(services_.context); });
     connect(exit_, &QPushButton::clicked, this, [this] {
         done(QDialog::Accepted);
-        services_.context.window.pump_messages();
+        services_.context.feedback.pump_messages();
     });
 }
 
@@ -269,7 +270,7 @@ void LapInfo::show_lap_info()
 {
     DataContext& context = services_.context;
     TelemetryStore& store = context.store;
-    MainWindowLink& window = context.window;
+    Pump& pump = context.feedback;
     upload_status_->hide();
 
     // A lap that is not in the store shows empty figures and fails every gate.
@@ -300,10 +301,10 @@ void LapInfo::show_lap_info()
 
     if (lap_value("OFFTRACK").empty() && lap_exists) {
         verdict_->setText(to_qstring(context.translator.translate("Checking lap...")));
-        window.pump_messages();
+        pump.pump_messages();
         update_offtrack_flag(context, services_.track_map, lap);
     }
-    window.pump_messages();
+    pump.pump_messages();
     // The check has appended its verdict to the lap's text.
     const RankingEligibility eligibility =
         ranking_eligibility(lap_text, outing_text, services_.track_map.track_file_valid());
@@ -315,7 +316,7 @@ void LapInfo::show_lap_info()
         set_verdict(reference_fill, reference_text, nullptr, "");
     paint_frames();
     place_aid_icons(aids);
-    window.pump_messages();
+    pump.pump_messages();
 
     if (eligibility.out_of_date) {
         verdict_->setText("Lap out of date");
@@ -323,7 +324,7 @@ void LapInfo::show_lap_info()
         verdict_->setStyleSheet(text_style(verdict_text_colour_));
     }
     export_to_ranking_->setVisible(eligibility.may_submit);
-    window.pump_messages();
+    pump.pump_messages();
 }
 
 void LapInfo::set_verdict(Colour fill, Colour text_colour, QLabel* flag, const std::string& text)
@@ -373,7 +374,7 @@ void LapInfo::submit_to_ranking()
     // The window's messages are pumped while the ranking answers: a second click must not
     // start a second submission meanwhile.
     export_to_ranking_->setEnabled(false);
-    UploadStatusLine status(*upload_status_, services_.context.window);
+    UploadStatusLine status(*upload_status_, services_.context.feedback);
     lapscope::submit_to_ranking(services_.context, boxes_, status, *export_to_ranking_);
     export_to_ranking_->setEnabled(true);
 }

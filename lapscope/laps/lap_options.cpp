@@ -11,7 +11,7 @@
 
 #include "lapscope/data/checks/delta_time.h"
 #include "lapscope/data/checks/offtrack_check.h"
-#include "lapscope/data/host/main_window_link.h"
+#include "lapscope/data/host/load_feedback.h"
 #include "lapscope/data/host/settings_store.h"
 #include "lapscope/data/lap_files/lap_file_format.h"
 #include "lapscope/data/lap_files/lap_file_writer.h"
@@ -154,16 +154,16 @@ void LapOptions::show_statistics()
 void LapOptions::save_lap()
 {
     DataContext& context = services_.context;
-    MainWindowLink& window = context.window;
+    LoadFeedback& feedback = context.feedback;
     TelemetryStore& store = context.store;
-    window.set_busy_pointer(true);
+    feedback.set_busy_pointer(true);
     hide();
     services_.redraw_all_data();
     if (lap_is_valid()) {
-        window.show_progress(true);
-        window.progress_box().clear();
-        window.set_progress_caption(context.translator.translate("Saving lap..."));
-        window.pump_messages();
+        feedback.show_progress(true);
+        feedback.progress_box().clear();
+        feedback.set_progress_caption(context.translator.translate("Saving lap..."));
+        feedback.pump_messages();
 
         const int lap = store.current_lap;
         const int outing = store.block_parent[lap];
@@ -175,27 +175,27 @@ void LapOptions::save_lap()
         create_folder_of(path);
         // A lap that could not be saved has been reported by the save; it is not "saved".
         if (save_lap_file(context, path, lap, lap_file::all_detail)) {
-            window.set_progress_caption(context.translator.translate("Lap saved"));
-            window.pump_messages();
+            feedback.set_progress_caption(context.translator.translate("Lap saved"));
+            feedback.pump_messages();
             lap_saved_timer_->start();
         } else {
             hide_progress();
         }
     }
-    window.set_busy_pointer(false);
+    feedback.set_busy_pointer(false);
 }
 
 void LapOptions::hide_progress()
 {
-    MainWindowLink& window = services_.context.window;
-    window.show_progress(false);
-    window.progress_box().clear();
+    LoadFeedback& feedback = services_.context.feedback;
+    feedback.show_progress(false);
+    feedback.progress_box().clear();
 }
 
 void LapOptions::hide_lap_saved()
 {
     // Another operation may have taken the progress box meanwhile; it keeps it.
-    if (services_.context.window.current_progress_caption() == services_.context.translator.translate("Lap saved"))
+    if (services_.context.feedback.current_progress_caption() == services_.context.translator.translate("Lap saved"))
         hide_progress();
 }
 
@@ -204,9 +204,9 @@ void LapOptions::check_lap()
     if (!lap_is_valid())
         return;
     DataContext& context = services_.context;
-    context.window.set_busy_pointer(true);
+    context.feedback.set_busy_pointer(true);
     update_offtrack_flag(context, services_.track_map, context.store.current_lap);
-    context.window.set_busy_pointer(false);
+    context.feedback.set_busy_pointer(false);
 }
 
 void LapOptions::set_as_reference_lap()
@@ -215,11 +215,11 @@ void LapOptions::set_as_reference_lap()
         return;
     DataContext& context = services_.context;
     const int lap = context.store.current_lap;
-    context.window.set_busy_pointer(true);
+    context.feedback.set_busy_pointer(true);
     calculate_delta_times(context, lap, 0);
     hide();
     services_.redraw_all_data();
-    context.window.set_busy_pointer(false);
+    context.feedback.set_busy_pointer(false);
 
     const auto path = reference_lap_path(context.program_folder, make_name_key(context.store.current_track));
     create_folder_of(path);

@@ -8,7 +8,7 @@
 
 #include "lapscope/data/base/debug_log.h"
 #include "lapscope/data/host/data_context.h"
-#include "lapscope/data/host/main_window_link.h"
+#include "lapscope/data/host/load_feedback.h"
 #include "lapscope/data/host/settings_store.h"
 #include "lapscope/data/lap_files/lap_file_format.h"
 #include "lapscope/data/lap_files/lap_file_writer.h"
@@ -53,13 +53,13 @@ public:
 // The hourglass for the rest of the submission, whichever way it ends.
 class BusyWhileSubmitting {
 public:
-    explicit BusyWhileSubmitting(MainWindowLink& window) : window_(window) { window_.set_busy_pointer(true); }
-    ~BusyWhileSubmitting() { window_.set_busy_pointer(false); }
+    explicit BusyWhileSubmitting(LoadFeedback& feedback) : feedback_(feedback) { feedback_.set_busy_pointer(true); }
+    ~BusyWhileSubmitting() { feedback_.set_busy_pointer(false); }
     BusyWhileSubmitting(const BusyWhileSubmitting&) = delete;
     BusyWhileSubmitting& operator=(const BusyWhileSubmitting&) = delete;
 
 private:
-    MainWindowLink& window_;
+    LoadFeedback& feedback_;
 };
 
 // The accepted lap's upload copy to the FTP server. A copy that could not be written is not
@@ -71,14 +71,14 @@ bool upload_lap(DataContext& context, UploadStatusLine& status, int lap, const s
     const std::filesystem::path full_path = std::filesystem::absolute(upload_copy, error);
     const std::filesystem::path& copy = error ? upload_copy : full_path;
     const bool saved = save_lap_file(context, copy, lap, lap_file::upload_detail);
-    context.window.pump_messages();
+    context.feedback.pump_messages();
     if (!saved) {
         context.log.debug_log("lap upload failed: " + copy.string() + " could not be written");
         status.set_upload_status("Failed to upload telemetry data");
         return false;
     }
     const bool sent = ftp_upload_telemetry(context, status, copy, remote_path);
-    context.window.pump_messages();
+    context.feedback.pump_messages();
     return sent;
 }
 
@@ -117,7 +117,7 @@ void submit_to_ranking(DataContext& context, DialogBoxes& boxes, UploadStatusLin
         return;
     }
 
-    const BusyWhileSubmitting busy(context.window);
+    const BusyWhileSubmitting busy(context.feedback);
     user_name = trim(user_name);
     const std::string unable_to_connect = translator.translate("unable to connect");
     if (user_name.empty()) {
@@ -138,8 +138,8 @@ void submit_to_ranking(DataContext& context, DialogBoxes& boxes, UploadStatusLin
     const RankingRequest request = make_ranking_request(context, lap, user_name, password);
     const std::string address = ranking_request_address(builtin_setting(context.settings, "Upload_URL"), request);
     context.log.debug_log("uploading lap...");
-    context.window.pump_messages();
-    const HttpReply http = http_get(address, [&context] { context.window.pump_messages(); });
+    context.feedback.pump_messages();
+    const HttpReply http = http_get(address, [&context] { context.feedback.pump_messages(); });
     if (!http.received)
         context.log.debug_log("ranking request failed: " + http.error);
 
@@ -161,7 +161,7 @@ void submit_to_ranking(DataContext& context, DialogBoxes& boxes, UploadStatusLin
     }
     boxes.show_message(box_text, kind);
     context.log.debug_log(reply.code + "  :  " + box_text);
-    context.window.pump_messages();
+    context.feedback.pump_messages();
 }
 
 } // namespace lapscope

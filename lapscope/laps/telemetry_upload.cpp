@@ -7,7 +7,8 @@
 
 #include "lapscope/data/base/debug_log.h"
 #include "lapscope/data/host/data_context.h"
-#include "lapscope/data/host/main_window_link.h"
+#include "lapscope/data/host/load_feedback.h"
+#include "lapscope/data/host/pump.h"
 #include "lapscope/data/host/settings_store.h"
 #include "lapscope/data/ranking/endpoints.h"
 #include "lapscope/data/text/path_text.h"
@@ -35,7 +36,7 @@ std::string byte_length_text(const std::filesystem::path& file)
 bool send_by_ftp(DataContext& context, UploadStatusLine& status, const std::filesystem::path& local_file,
                  std::string_view remote_path)
 {
-    MainWindowLink& window = context.window;
+    Pump& pump = context.feedback;
     const auto failed = [&](const char* step, const std::string& error) {
         context.log.debug_log(std::string("lap upload failed: ") + step + ": " + error);
         return false;
@@ -49,10 +50,10 @@ bool send_by_ftp(DataContext& context, UploadStatusLine& status, const std::file
         return failed("login", "the stored FTP password cannot be read with the key " + context.settings.secret_key_place());
 
     FtpSession ftp({builtin_setting(context.settings, "ftp_home"), builtin_setting(context.settings, "ftp_user"), *password},
-                   [&window] { window.pump_messages(); });
+                   [&pump] { pump.pump_messages(); });
     if (!ftp.connect())
         return failed("connect", ftp.error_text());
-    window.pump_messages();
+    pump.pump_messages();
     status.set_upload_status("logging in...");
     if (!ftp.change_folder(folder_of_path(remote_path))) {
         status.set_upload_status("login failed");
@@ -71,9 +72,9 @@ bool send_by_ftp(DataContext& context, UploadStatusLine& status, const std::file
 bool ftp_upload_telemetry(DataContext& context, UploadStatusLine& status, const std::filesystem::path& local_file,
                           std::string_view remote_path)
 {
-    context.window.pump_messages();
+    context.feedback.pump_messages();
     const bool sent = send_by_ftp(context, status, local_file, remote_path);
-    context.window.pump_messages();
+    context.feedback.pump_messages();
     status.set_upload_status(sent ? "telemetry upload complete" : "Failed to upload telemetry data");
     return sent;
 }

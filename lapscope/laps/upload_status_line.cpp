@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "lapscope/data/host/main_window_link.h"
+#include "lapscope/data/host/pump.h"
 #include "lapscope/platform/canvas.h"
 #include "lapscope/platform/text_codec.h"
 
@@ -13,7 +13,7 @@ void UploadStatusLine::set_upload_status(const std::string& text)
     label_.setText(to_qstring(text));
     // Painted now: the pump is throttled, and the steps may follow each other faster.
     label_.repaint();
-    window_.pump_messages();
+    pump_.pump_messages();
 }
 
 void UploadStatusLine::set_colour(Colour colour)

@@ -8,13 +8,13 @@ class QLabel;
 
 namespace lapscope {
 
-class MainWindowLink;
+class Pump;
 
 // The lap information window's status line LBL_Upload_Status as the ranking submission drives
 // it: every text is painted as it is set, and the window's messages are pumped after it.
 class UploadStatusLine {
 public:
-    UploadStatusLine(QLabel& label, MainWindowLink& window) : label_(label), window_(window) {}
+    UploadStatusLine(QLabel& label, Pump& pump) : label_(label), pump_(pump) {}
 
     void set_upload_status(const std::string& text);
     void set_colour(Colour colour);
@@ -22,7 +22,7 @@ public:
 
 private:
     QLabel& label_;
-    MainWindowLink& window_;
+    Pump& pump_;
 };
 
 } // namespace lapscope

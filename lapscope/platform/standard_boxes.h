@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "lapscope/data/host/main_window_link.h"
+#include "lapscope/data/host/dialogs.h"
 
 class QWidget;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// A MainWindowLink for tests: records what the data layer asks of the main window and answers
+// The main window for tests: records what the data layer asks of its host services and answers
 // message and input boxes from queues of canned answers. Its progress box and graph panel 0 are
 // RecordingSurfaces.
 
@@ -11,7 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "lapscope/data/host/main_window_link.h"
+#include "lapscope/data/host/analysis_panels.h"
+#include "lapscope/data/host/desktop.h"
+#include "lapscope/data/host/dialogs.h"
+#include "lapscope/data/host/load_feedback.h"
+#include "lapscope/data/host/machine_ids.h"
 #include "recording_surface.h"
 
 namespace lapscope {
@@ -35,7 +39,7 @@ struct PasswordPrompt {
     std::string answer;
 };
 
-class RecordingMainWindow : public MainWindowLink {
+class RecordingMainWindow : public LoadFeedback, public Dialogs, public Desktop, public MachineIds, public AnalysisPanels {
 public:
     // Progress display.
     bool progress_visible = false;

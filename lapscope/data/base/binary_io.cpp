@@ -64,12 +64,12 @@ void read_singles(std::istream& in, std::span<float> values)
         value = std::bit_cast<float>(little_endian_bits(std::bit_cast<std::array<unsigned char, 4>>(value)));
 }
 
-ZeroTerminatedText read_zero_terminated_string(std::istream& in, MainWindowLink& window)
+ZeroTerminatedText read_zero_terminated_string(std::istream& in, Pump& pump)
 {
     ZeroTerminatedText read;
     for (;;) {
         uint8_t byte = read_byte(in);
-        window.pump_messages();
+        pump.pump_messages();
         if (byte == 0)
             return read;
         if (read.text.size() < chosen::max_outside_text_bytes)

@@ -20,7 +20,7 @@
 #include <string>
 
 #include "lapscope/data/base/file_format_error.h"
-#include "lapscope/data/host/main_window_link.h"
+#include "lapscope/data/host/pump.h"
 
 namespace lapscope {
 
@@ -39,7 +39,7 @@ struct ZeroTerminatedText {
 };
 
 // Pumps the window's messages after every byte, so long header texts keep the window alive.
-ZeroTerminatedText read_zero_terminated_string(std::istream& in, MainWindowLink& window);
+ZeroTerminatedText read_zero_terminated_string(std::istream& in, Pump& pump);
 // A length of 0 or less gives an empty text. A length over max_counted_string_length marks a
 // damaged or foreign file: FileFormatError, naming the length, and nothing more is read. The
 // caller tells the user, with the file's name.

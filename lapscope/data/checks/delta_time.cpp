@@ -7,7 +7,7 @@
 
 #include "lapscope/data/base/parallel_work.h"
 #include "lapscope/data/host/data_context.h"
-#include "lapscope/data/host/main_window_link.h"
+#include "lapscope/data/host/load_feedback.h"
 #include "lapscope/data/host/progress_display.h"
 #include "lapscope/data/store/channel_series.h"
 #include "lapscope/data/store/series_block.h"
@@ -196,13 +196,13 @@ double interpolate_at(std::span<const float> y, std::span<const float> x, int n,
 void calculate_delta_times(DataContext& context, int reference, int first)
 {
     TelemetryStore& store = context.store;
-    MainWindowLink& window = context.window;
+    LoadFeedback& feedback = context.feedback;
 
-    window.set_busy_pointer(true);
-    window.show_progress(true);
-    window.progress_box().clear();
-    window.pump_messages();
-    ProgressDisplay display(window);
+    feedback.set_busy_pointer(true);
+    feedback.show_progress(true);
+    feedback.progress_box().clear();
+    feedback.pump_messages();
+    ProgressDisplay display(feedback);
     const std::string caption = context.translator.translate("Calculating...");
 
     // A reference lap read from a reference file is hidden while it is replaced.
@@ -243,9 +243,9 @@ void calculate_delta_times(DataContext& context, int reference, int first)
                           lap_delta(laps[k].series, own_curve, lap_blocks[k] == reference));
     });
 
-    window.set_busy_pointer(false);
-    window.show_progress(false);
-    window.pump_messages();
+    feedback.set_busy_pointer(false);
+    feedback.show_progress(false);
+    feedback.pump_messages();
 
     if (is_block(store, store.reference_lap))
         set_shown(store, store.reference_lap, true);

@@ -9,7 +9,8 @@
 
 #include "lapscope/data/host/data_context.h"
 #include "lapscope/data/host/draw_surface.h"
-#include "lapscope/data/host/main_window_link.h"
+#include "lapscope/data/host/analysis_panels.h"
+#include "lapscope/data/host/load_feedback.h"
 #include "lapscope/data/store/channel_series.h"
 #include "lapscope/data/store/telemetry_store.h"
 #include "lapscope/data/text/text_basics.h"
@@ -59,7 +60,7 @@ private:
 class PathCheck {
 public:
     PathCheck(DataContext& context, const TrackMap& map, int block)
-        : context_(context), map_(map), panel_(context.window.graph_panel_0()), block_(block),
+        : context_(context), map_(map), panel_(context.panels.graph_panel_0()), block_(block),
           x_(context.store, block, "x"), z_(context.store, block, "z"), time_(context.store, block, "time"),
           samples_(std::min({x_.count(), z_.count(), time_.count()}))
     {
@@ -75,7 +76,7 @@ public:
         if (is_impact_track(context_.store.current_track)) {
             count_impacts("lat accel", lateral_impact_g);
             count_impacts("long accel", longitudinal_impact_g);
-            context_.window.pump_messages();
+            context_.feedback.pump_messages();
         }
         return incidents_;
     }
@@ -112,7 +113,7 @@ private:
         panel_.set_draw_width(3);
         panel_.set_fore_colour(colour);
         panel_.line(x_[from], z_[from], x_[to], z_[to], colour);
-        context_.window.pump_messages();
+        context_.feedback.pump_messages();
     }
 
     // Every sample after the first checked one whose absolute value lies above the limit.
@@ -231,7 +232,7 @@ void update_offtrack_flag(DataContext& context, const TrackMap& map, int lap)
     drop_verdict(text, "OFFTRACK=PASS");
     drop_verdict(text, "OFFTRACK=FAIL");
     text += incidents == 0 ? " OFFTRACK=PASS" : " OFFTRACK=FAILED";
-    context.window.refresh_timing_window(false);
+    context.panels.refresh_timing_window(false);
 }
 
 } // namespace lapscope

@@ -7,8 +7,12 @@
 #include <filesystem>
 #include <string>
 
+#include "lapscope/data/host/analysis_panels.h"
+#include "lapscope/data/host/desktop.h"
+#include "lapscope/data/host/dialogs.h"
 #include "lapscope/data/host/draw_surface.h"
-#include "lapscope/data/host/main_window_link.h"
+#include "lapscope/data/host/load_feedback.h"
+#include "lapscope/data/host/machine_ids.h"
 #include "lapscope/data/host/settings_store.h"
 
 namespace lapscope {
@@ -57,7 +61,7 @@ private:
     double font_size_ = 8;
 };
 
-class SilentWindow : public MainWindowLink {
+class SilentWindow : public LoadFeedback, public Dialogs, public Desktop, public MachineIds, public AnalysisPanels {
 public:
     void show_progress(bool) override {}
     void set_progress_caption(const std::string&) override {}

@@ -6,14 +6,14 @@
 
 namespace lapscope {
 
-class MainWindowLink;
+class LoadFeedback;
 
 // The main window's progress display during a long task: a caption, and a bar in the progress
 // box that turns from blue to red as it grows. A caption or bar that would look as it already
 // does is left alone: redrawing it would cost more than the step of work it reports.
 class ProgressDisplay {
 public:
-    explicit ProgressDisplay(MainWindowLink& window) : window_(window) {}
+    explicit ProgressDisplay(LoadFeedback& feedback) : feedback_(feedback) {}
 
     // Shows `caption` and a bar `percent` (0 to 100) of the box long, then pumps the window's
     // messages.
@@ -27,7 +27,7 @@ private:
         long bar_pixels = -1;  // nothing drawn yet
     };
 
-    MainWindowLink& window_;
+    LoadFeedback& feedback_;
     Shown shown_;
 };
 

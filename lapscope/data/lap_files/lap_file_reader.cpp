@@ -14,7 +14,8 @@
 #include "lapscope/data/base/file_signature.h"
 #include "lapscope/data/base/whole_file.h"
 #include "lapscope/data/host/data_context.h"
-#include "lapscope/data/host/main_window_link.h"
+#include "lapscope/data/host/dialogs.h"
+#include "lapscope/data/host/pump.h"
 #include "lapscope/data/lap_files/char_shift_scrambler.h"
 #include "lapscope/data/lap_files/lap_file_format.h"
 #include "lapscope/data/store/telemetry_store.h"
@@ -45,9 +46,9 @@ struct LapFileContent {
 
 enum class LapKind { chosen_lap, reference_lap, current_track_reference_lap };
 
-void refuse(MainWindowLink& window, const std::string& text)
+void refuse(Dialogs& dialogs, const std::string& text)
 {
-    window.message_box(text, MessageIcon::critical, MessageButtons::ok);
+    dialogs.message_box(text, MessageIcon::critical, MessageButtons::ok);
 }
 
 SetupPart read_setup_part(std::istream& in)
@@ -63,7 +64,7 @@ SetupPart read_setup_part(std::istream& in)
 }
 
 // `byte_count`, the file's size, bounds the number of values its rows can hold.
-LapFileContent read_content(std::istream& in, std::size_t byte_count, MainWindowLink& window)
+LapFileContent read_content(std::istream& in, std::size_t byte_count, Pump& pump)
 {
     LapFileContent content;
     content.header = read_lap_file_header(in);
@@ -91,7 +92,7 @@ LapFileContent read_content(std::istream& in, std::size_t byte_count, MainWindow
         if (sum == 0)
             break;
         content.rows.insert(content.rows.end(), row.begin(), row.end());
-        window.pump_messages();
+        pump.pump_messages();
     }
 
     // The trailer: the end row's zeros and the end mark are passed over.
@@ -182,38 +183,38 @@ std::string number_text(float value)
 // The stored times, or 0 / 99999 after telling the user when their check sum fails. One box
 // names the file and both sums, so the numbers are not left to stand alone.
 std::vector<float> checked_lap_values(const LapFileHeader& header, const std::filesystem::path& path,
-                                      MainWindowLink& window)
+                                      Dialogs& dialogs)
 {
     const float recomputed =
         timing_check_sum(header.weighted_lap_time, header.weighted_sector1, header.weighted_sector2);
     if (std::abs(static_cast<double>(header.timing_sum) - recomputed) <= chosen::lap_timing_tolerance)
         return lap_values(header);
-    window.message_box("invalid checksum in lap timing data\r\n" + shown_path(path) + "\r\nstored sum" +
-                           number_text(header.timing_sum) + "\r\ncomputed sum" + number_text(recomputed) +
-                           "\r\nThe lap is loaded without its times",
-                       MessageIcon::none, MessageButtons::ok);
+    dialogs.message_box("invalid checksum in lap timing data\r\n" + shown_path(path) + "\r\nstored sum" +
+                            number_text(header.timing_sum) + "\r\ncomputed sum" + number_text(recomputed) +
+                            "\r\nThe lap is loaded without its times",
+                        MessageIcon::none, MessageButtons::ok);
     return {1.0f, 0.0f, no_time, no_time, no_time};
 }
 
 // The file's content, checked as `kind` asks; nothing, after telling the user, for a file that
 // is refused.
 std::optional<LapFileContent> read_lap_file(std::string bytes, const std::filesystem::path& path, LapKind kind,
-                                            MainWindowLink& window)
+                                            Pump& pump, Dialogs& dialogs)
 {
     const bool chosen_lap = kind == LapKind::chosen_lap;
     const std::size_t byte_count = bytes.size();
     std::istringstream in(std::move(bytes), std::ios::binary);  // taken over, not copied
     const std::optional<std::string> checksum = read_checksum_line(in);
     if (chosen_lap && checksum && *checksum != binary_signature(in.view())) {
-        refuse(window, "File fails checksum...\r\n" + shown_path(path) + "\r\nIt cannot be loaded");
+        refuse(dialogs, "File fails checksum...\r\n" + shown_path(path) + "\r\nIt cannot be loaded");
         return std::nullopt;
     }
 
     LapFileContent content;
     try {
-        content = read_content(in, byte_count, window);
+        content = read_content(in, byte_count, pump);
     } catch (const FileFormatError& error) {
-        refuse(window, "The lap file is damaged:\r\n" + shown_path(path) + "\r\n" + error.what() + "\r\nIt cannot be loaded");
+        refuse(dialogs, "The lap file is damaged:\r\n" + shown_path(path) + "\r\n" + error.what() + "\r\nIt cannot be loaded");
         return std::nullopt;
     }
     if (!chosen_lap)
@@ -222,7 +223,7 @@ std::optional<LapFileContent> read_lap_file(std::string bytes, const std::filesy
     // Versions compare as text, character by character.
     const std::string version = get_field_value(content.header.outing_text, "VERSION");
     if (version > "1.39" && !checksum) {
-        refuse(window, "Checksum header missing\r\n" + shown_path(path) + "\r\nCannot load file");
+        refuse(dialogs, "Checksum header missing\r\n" + shown_path(path) + "\r\nCannot load file");
         return std::nullopt;
     }
     if (version < "2.0") {
@@ -235,18 +236,18 @@ std::optional<LapFileContent> read_lap_file(std::string bytes, const std::filesy
 std::optional<int> load(DataContext& context, const std::filesystem::path& path, LapKind kind)
 {
     TelemetryStore& store = context.store;
-    MainWindowLink& window = context.window;
+    Dialogs& dialogs = context.dialogs;
     const bool chosen_lap = kind == LapKind::chosen_lap;
 
     std::string failure;
     auto bytes = read_whole_file(path, failure);
     if (!bytes) {
         context.log.debug_log("Lap file " + path.string() + " cannot be read: " + failure);
-        refuse(window, "The lap file cannot be read:\r\n" + shown_path(path));
+        refuse(dialogs, "The lap file cannot be read:\r\n" + shown_path(path));
         return std::nullopt;
     }
     const std::size_t file_size = bytes->size();
-    const auto content = read_lap_file(std::move(*bytes), path, kind, window);
+    const auto content = read_lap_file(std::move(*bytes), path, kind, context.feedback, dialogs);
     if (!content)
         return std::nullopt;
 
@@ -254,17 +255,17 @@ std::optional<int> load(DataContext& context, const std::filesystem::path& path,
     const std::string track = lap_file_track(content->header.outing_text);
     if (make_name_key(track) != make_name_key(store.current_track)) {
         if (kind == LapKind::current_track_reference_lap) {
-            refuse(window, "The reference lap file\r\n" + shown_path(path) + "\r\nbelongs to another track and is not used");
+            refuse(dialogs, "The reference lap file\r\n" + shown_path(path) + "\r\nbelongs to another track and is not used");
             return std::nullopt;
         }
         store.start_new_data_set(track);
     }
 
-    const std::vector<float> times = chosen_lap ? checked_lap_values(content->header, path, window) : lap_values(content->header);
+    const std::vector<float> times = chosen_lap ? checked_lap_values(content->header, path, dialogs) : lap_values(content->header);
     const int lap = store_content(store, *content, times, chosen_lap ? block_outing : block_reference_outing,
                                   file_size);
     if (lap == 0) {
-        refuse(window, "The lap does not fit into the loaded data:\r\n" + shown_path(path));
+        refuse(dialogs, "The lap does not fit into the loaded data:\r\n" + shown_path(path));
         return std::nullopt;
     }
     auto& extras = store.block_extra[static_cast<std::size_t>(lap)];

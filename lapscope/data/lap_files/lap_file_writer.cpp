@@ -11,7 +11,7 @@
 #include "lapscope/data/base/file_signature.h"
 #include "lapscope/data/base/replace_file.h"
 #include "lapscope/data/host/data_context.h"
-#include "lapscope/data/host/main_window_link.h"
+#include "lapscope/data/host/dialogs.h"
 #include "lapscope/data/lap_files/char_shift_scrambler.h"
 #include "lapscope/data/lap_files/lap_file_format.h"
 #include "lapscope/data/store/series_block.h"
@@ -204,12 +204,12 @@ bool save_lap_file(DataContext& context, const std::filesystem::path& path, int 
     try {
         body = LapEncoder(context.store, lap, detail).encode();
     } catch (const LapNotSaved& reason) {
-        context.window.message_box("The lap cannot be saved:\r\n" + std::string(reason.what()), MessageIcon::critical,
-                                   MessageButtons::ok);
+        context.dialogs.message_box("The lap cannot be saved:\r\n" + std::string(reason.what()), MessageIcon::critical,
+                                    MessageButtons::ok);
         return false;
     } catch (const std::out_of_range&) {
-        context.window.message_box("The lap cannot be saved:\r\nits values do not fit the lap file",
-                                   MessageIcon::critical, MessageButtons::ok);
+        context.dialogs.message_box("The lap cannot be saved:\r\nits values do not fit the lap file",
+                                    MessageIcon::critical, MessageButtons::ok);
         return false;
     }
 
@@ -219,9 +219,9 @@ bool save_lap_file(DataContext& context, const std::filesystem::path& path, int 
         // A path in the current folder is shown in full, so the box says where it is.
         std::error_code error;
         const std::filesystem::path full = std::filesystem::absolute(path, error);
-        context.window.message_box("The lap file cannot be written:\r\n" + shown_path(error ? path : full) + "\r\n" +
-                                       *failure,
-                                   MessageIcon::critical, MessageButtons::ok);
+        context.dialogs.message_box("The lap file cannot be written:\r\n" + shown_path(error ? path : full) + "\r\n" +
+                                        *failure,
+                                    MessageIcon::critical, MessageButtons::ok);
         return false;
     }
     return true;

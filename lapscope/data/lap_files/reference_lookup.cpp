@@ -5,7 +5,7 @@
 
 #include "lapscope/data/checks/delta_time.h"
 #include "lapscope/data/host/data_context.h"
-#include "lapscope/data/host/main_window_link.h"
+#include "lapscope/data/host/load_feedback.h"
 #include "lapscope/data/lap_files/lap_file_reader.h"
 #include "lapscope/data/store/telemetry_store.h"
 #include "lapscope/data/text/name_text.h"
@@ -80,7 +80,7 @@ std::filesystem::path default_reference_lap_path(const std::filesystem::path& pr
 void look_up_reference_lap(DataContext& context, int first_new_block)
 {
     TelemetryStore& store = context.store;
-    context.window.pump_messages();
+    context.feedback.pump_messages();
     const std::string key = make_name_key(store.current_track);
     if (key != store.reference_track) {
         if (const auto file = reference_file_of(context.program_folder, key))

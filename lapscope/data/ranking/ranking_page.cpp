@@ -3,7 +3,8 @@
 #include <string>
 
 #include "lapscope/data/host/data_context.h"
-#include "lapscope/data/host/main_window_link.h"
+#include "lapscope/data/host/desktop.h"
+#include "lapscope/data/host/dialogs.h"
 #include "lapscope/data/host/settings_store.h"
 #include "lapscope/data/ranking/endpoints.h"
 #include "lapscope/data/ranking/ranking_guid.h"
@@ -35,9 +36,9 @@ void open_ranking_page(DataContext& context)
 {
     const std::string address = data_loaded(context.store) ? track_table_address(context)
                                                             : builtin_setting(context.settings, "home_URL");
-    if (!context.window.open_address(address))
-        context.window.message_box("No web browser could be started to show\r\n" + address, MessageIcon::exclamation,
-                                   MessageButtons::ok);
+    if (!context.desktop.open_address(address))
+        context.dialogs.message_box("No web browser could be started to show\r\n" + address, MessageIcon::exclamation,
+                                    MessageButtons::ok);
 }
 
 } // namespace lapscope

@@ -1,7 +1,8 @@
 #include "lapscope/data/setup_view/setup_view.h"
 
 #include "lapscope/data/host/data_context.h"
-#include "lapscope/data/host/main_window_link.h"
+#include "lapscope/data/host/desktop.h"
+#include "lapscope/data/host/dialogs.h"
 #include "lapscope/data/setup_view/admin_password.h"
 #include "lapscope/data/store/telemetry_store.h"
 #include "lapscope/data/telemetry/car_setup.h"
@@ -27,24 +28,24 @@ int setup_block_of_lap(const TelemetryStore& store, int lap)
 
 void show_lap_setup(DataContext& context, int lap)
 {
-    MainWindowLink& window = context.window;
-    const std::string answer = window.password_box("Enter password", "ADMIN PERMISSIONS REQUIRED");
+    Dialogs& dialogs = context.dialogs;
+    const std::string answer = dialogs.password_box("Enter password", "ADMIN PERMISSIONS REQUIRED");
     if (!admin_password_accepts(context.program_folder, answer, context.log)) {
-        window.message_box("SORRY!!!", MessageIcon::none, MessageButtons::ok);
+        dialogs.message_box("SORRY!!!", MessageIcon::none, MessageButtons::ok);
         return;
     }
     const int setup = lap >= 1 && lap <= context.store.block_count ? setup_block_of_lap(context.store, lap) : 0;
     if (setup == 0) {
-        window.message_box("SETUP NOT AVAILABLE", MessageIcon::none, MessageButtons::ok);
+        dialogs.message_box("SETUP NOT AVAILABLE", MessageIcon::none, MessageButtons::ok);
         return;
     }
     const auto file = context.program_folder / "temp_setup.txt";
     if (!export_setup_block(context.store, setup, file)) {
-        window.message_box("The setup could not be written to " + shown_path(file), MessageIcon::exclamation,
-                           MessageButtons::ok);
+        dialogs.message_box("The setup could not be written to " + shown_path(file), MessageIcon::exclamation,
+                            MessageButtons::ok);
         return;
     }
-    window.open_document(file);
+    context.desktop.open_document(file);
 }
 
 } // namespace lapscope

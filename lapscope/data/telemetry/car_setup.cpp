@@ -5,7 +5,7 @@
 #include "lapscope/data/base/replace_file.h"
 #include "lapscope/data/base/stored_byte.h"
 #include "lapscope/data/base/whole_file.h"
-#include "lapscope/data/host/main_window_link.h"
+#include "lapscope/data/host/pump.h"
 #include "lapscope/data/store/telemetry_store.h"
 #include "lapscope/data/text/text_lines.h"
 
@@ -13,24 +13,24 @@ namespace lapscope {
 
 namespace {
 
-void copy_lines(const std::filesystem::path& from, std::ofstream& out, MainWindowLink& window)
+void copy_lines(const std::filesystem::path& from, std::ofstream& out, Pump& pump)
 {
     TextLineReader lines(from);
     std::string line;
     while (lines.next(line)) {
         out << line << "\r\n";
-        window.pump_messages();
+        pump.pump_messages();
     }
 }
 
 } // namespace
 
 bool concat_text_files(const std::filesystem::path& first, const std::filesystem::path& second,
-                       const std::filesystem::path& output, MainWindowLink& window)
+                       const std::filesystem::path& output, Pump& pump)
 {
     std::ofstream out(output, std::ios::binary | std::ios::trunc);
-    copy_lines(first, out, window);
-    copy_lines(second, out, window);
+    copy_lines(first, out, pump);
+    copy_lines(second, out, pump);
     return static_cast<bool>(out.flush());
 }
 

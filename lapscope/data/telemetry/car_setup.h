@@ -10,14 +10,14 @@
 
 namespace lapscope {
 
-class MainWindowLink;
+class Pump;
 class TelemetryStore;
 
 // Writes `output` anew with every line of `first` and then every line of `second`, each ending
 // in CR LF; a file that does not exist adds nothing. Pumps the window's messages after every
 // line. False when `output` cannot be written.
 bool concat_text_files(const std::filesystem::path& first, const std::filesystem::path& second,
-                       const std::filesystem::path& output, MainWindowLink& window);
+                       const std::filesystem::path& output, Pump& pump);
 
 // Adds a car setup block of `owner` holding `text`, or the bytes of the file at `path`; shown
 // flag 0. Returns the block, or 0 when the block table or the reserved tape has no room for it

@@ -11,7 +11,7 @@
 namespace lapscope {
 
 void extract_embedded_file(std::istream& in, const std::filesystem::path& output, EmbeddedFileScrambler& scrambler,
-                           MainWindowLink& window)
+                           Pump& pump)
 {
     std::ofstream out(output, std::ios::binary | std::ios::trunc);
     int64_t left = std::max(read_long(in), int32_t{0});
@@ -23,7 +23,7 @@ void extract_embedded_file(std::istream& in, const std::filesystem::path& output
             throw FileFormatError("file ends inside an embedded file");
         for (std::streamsize i = 0; i < wanted; ++i) {
             chunk[static_cast<size_t>(i)] = static_cast<char>(scrambler.unscramble(static_cast<uint8_t>(chunk[static_cast<size_t>(i)])));
-            window.pump_messages();
+            pump.pump_messages();
         }
         out.write(chunk.data(), wanted);
         left -= wanted;

@@ -6,7 +6,7 @@
 namespace lapscope {
 
 class EmbeddedFileScrambler;
-class MainWindowLink;
+class Pump;
 
 // Copies the next embedded file of the telemetry file open at `in` to `output` (written anew),
 // unscrambled, and adds its bytes to the scrambler's running sum. A negative byte count reads
@@ -14,6 +14,6 @@ class MainWindowLink;
 // the telemetry file ends inside the embedded file, std::runtime_error when `output` cannot be
 // written.
 void extract_embedded_file(std::istream& in, const std::filesystem::path& output, EmbeddedFileScrambler& scrambler,
-                           MainWindowLink& window);
+                           Pump& pump);
 
 } // namespace lapscope

@@ -18,8 +18,8 @@ std::string whole_percent_text(double percent)
 
 } // namespace
 
-TelemetryLoadProgress::TelemetryLoadProgress(MainWindowLink& window, std::string caption, int64_t file_length)
-    : display_(window), caption_(std::move(caption)), expected_rows_(static_cast<double>(file_length) / bytes_per_row)
+TelemetryLoadProgress::TelemetryLoadProgress(LoadFeedback& feedback, std::string caption, int64_t file_length)
+    : display_(feedback), caption_(std::move(caption)), expected_rows_(static_cast<double>(file_length) / bytes_per_row)
 {
 }
 

@@ -10,13 +10,13 @@
 
 namespace lapscope {
 
-class MainWindowLink;
+class LoadFeedback;
 
 class TelemetryLoadProgress {
 public:
     // `caption` is the translated "Loading Telemetry..."; the share is counted in rows against
     // the rows a file of `file_length` bytes holds at about 228 bytes a row.
-    TelemetryLoadProgress(MainWindowLink& window, std::string caption, int64_t file_length);
+    TelemetryLoadProgress(LoadFeedback& feedback, std::string caption, int64_t file_length);
 
     // Shows the share and pumps the window's messages.
     void refresh(int row_count);

@@ -17,7 +17,9 @@
 #include "lapscope/data/base/scratch_folder.h"
 #include "lapscope/data/base/whole_file.h"
 #include "lapscope/data/host/data_context.h"
-#include "lapscope/data/host/main_window_link.h"
+#include "lapscope/data/host/dialogs.h"
+#include "lapscope/data/host/load_feedback.h"
+#include "lapscope/data/host/machine_ids.h"
 #include "lapscope/data/lap_files/reference_lookup.h"
 #include "lapscope/data/store/telemetry_store.h"
 #include "lapscope/data/telemetry/car_setup.h"
@@ -113,7 +115,7 @@ StoreRoom room_for_read(const TelemetryStore& store, bool new_data_set, int64_t 
 class TelemetryRead {
 public:
     TelemetryRead(DataContext& context, const fs::path& path, int64_t length)
-        : context_(context), store_(context.store), window_(context.window), path_(path), length_(length)
+        : context_(context), store_(context.store), feedback_(context.feedback), path_(path), length_(length)
     {
         scratch_.emplace(fs::temp_directory_path(), chosen::load_scratch_prefix);
     }
@@ -137,7 +139,7 @@ public:
         const auto records = static_cast<int64_t>(in.tellg());
         file_.emplace(path_);
         TelemetryRowBuilder scanner(channels_);
-        scan_ = scan_telemetry_records(*file_, records, scanner, scrambler_.checksum(), marks_, window_);
+        scan_ = scan_telemetry_records(*file_, records, scanner, scrambler_.checksum(), marks_, feedback_);
         check_room();
         store_outing();
     }
@@ -160,8 +162,8 @@ private:
 
     void caption(std::string_view text)
     {
-        window_.set_progress_caption(translate(text));
-        window_.pump_messages();
+        feedback_.set_progress_caption(translate(text));
+        feedback_.pump_messages();
     }
 
     void read_header(std::istream& in)
@@ -185,7 +187,7 @@ private:
     // A long text is cut while it is read, so a damaged file cannot make one name huge.
     std::string read_header_text(std::istream& in, const std::string& what)
     {
-        ZeroTerminatedText read = read_zero_terminated_string(in, window_);
+        ZeroTerminatedText read = read_zero_terminated_string(in, feedback_);
         if (read.dropped_bytes > 0)
             context_.log.debug_log(what + " in " + path_.string() + " cut to its first " +
                                    std::to_string(read.text.size()) + " of " +
@@ -202,14 +204,14 @@ private:
         const fs::path physics = scratch_->file("physics.ini");
         const fs::path tyre = scratch_->file("tyre.tbc");
 
-        extract_embedded_file(in, vehicle, scrambler_, window_);
+        extract_embedded_file(in, vehicle, scrambler_, feedback_);
         vehicle_name_ = known_file_name(binary_file_signature(vehicle));
         if (vehicle_name_ == "unknown")
             vehicle_name_ = known_file_name(text_file_signature(vehicle));
-        extract_embedded_file(in, setup_file(), scrambler_, window_);
-        extract_embedded_file(in, physics, scrambler_, window_);
+        extract_embedded_file(in, setup_file(), scrambler_, feedback_);
+        extract_embedded_file(in, physics, scrambler_, feedback_);
         physics_name_ = known_file_name(binary_file_signature(physics));
-        extract_embedded_file(in, tyre, scrambler_, window_);
+        extract_embedded_file(in, tyre, scrambler_, feedback_);
         const std::string tyre_file_name = known_file_name(binary_file_signature(tyre));
 
         context_.log.debug_log("tyre_checksum=" + signed_number_text(tyre_checksum) + "  " + tyre_file_name);
@@ -220,9 +222,10 @@ private:
 
     std::string outing_text() const
     {
+        MachineIds& ids = context_.machine_ids;
         return "DRIVER=" + driver_ + " TRACK=" + track_file_ + " DATE=" + load_date_text() + " VEH=" + vehicle_name_ +
                " TYRE=" + tyre_name_ + " TER=" + physics_name_ + " VERSION=" + program_version_text() +
-               " NTID=" + window_.network_adapter_id() + " DSID=" + window_.disk_serial_id(context_.program_folder);
+               " NTID=" + ids.network_adapter_id() + " DSID=" + ids.disk_serial_id(context_.program_folder);
     }
 
     fs::path setup_file() const { return scratch_->file("setup.svm"); }
@@ -233,7 +236,7 @@ private:
         fs::path player_file;
         if (usable_as_file_name(driver_))
             player_file = simulator_folder(context_.program_folder) / "vantor2002save" / driver_ / (driver_ + ".plr");
-        if (!concat_text_files(setup_file(), player_file, merged_setup_file(), window_))
+        if (!concat_text_files(setup_file(), player_file, merged_setup_file(), feedback_))
             throw std::runtime_error("cannot write " + merged_setup_file().string());
         std::string failure;
         std::optional<std::string> setup = read_whole_file(merged_setup_file(), failure);
@@ -282,7 +285,7 @@ private:
 
         if (store_setup_text(store_, setup_text_, outing, text + weather) == 0)
             throw TelemetryFileRefused(TelemetryFileRefused::Reason::store_full);
-        window_.pump_messages();
+        feedback_.pump_messages();
         look_up_reference_lap(context_, outing + 1);
     }
 
@@ -306,7 +309,7 @@ private:
             store_.push_value(static_cast<float>(id));
         }
         TelemetryRowBuilder builder(channels_);
-        TelemetryLoadProgress progress(window_, translate("Loading Telemetry..."), length_);
+        TelemetryLoadProgress progress(feedback_, translate("Loading Telemetry..."), length_);
         float* rows = store_.sample_tape.data() + store_.tape_used + 1;
         const int64_t stored = build_telemetry_rows(*file_, builder, scan_, rows, progress);
         store_.tape_used += static_cast<int>(stored * width());
@@ -315,7 +318,7 @@ private:
 
     DataContext& context_;
     TelemetryStore& store_;
-    MainWindowLink& window_;
+    LoadFeedback& feedback_;
     fs::path path_;
     int64_t length_;
 
@@ -357,8 +360,8 @@ std::string refusal_text(TelemetryFileRefused::Reason reason)
 void tell_load_problem(DataContext& context, const std::string& problem, const fs::path& path)
 {
     context.log.debug_log("telemetry file " + path.string() + ": " + problem);
-    context.window.message_box(context.translator.translate(problem) + "\r\n" + shown_path(path),
-                               MessageIcon::exclamation, MessageButtons::ok);
+    context.dialogs.message_box(context.translator.translate(problem) + "\r\n" + shown_path(path),
+                                MessageIcon::exclamation, MessageButtons::ok);
 }
 
 // Why no read is tried: no file, a folder or an empty file.
@@ -413,8 +416,8 @@ ReadOutcome read_telemetry_file(DataContext& context, const fs::path& path, int6
 void load_telemetry_file(DataContext& context, const fs::path& path)
 {
     TelemetryStore& store = context.store;
-    MainWindowLink& window = context.window;
-    window.raise_thread_priority();
+    LoadFeedback& feedback = context.feedback;
+    feedback.raise_thread_priority();
     if (const std::optional<std::string> problem = unreadable_file_problem(path)) {
         tell_load_problem(context, *problem, path);
         return;
@@ -426,20 +429,20 @@ void load_telemetry_file(DataContext& context, const fs::path& path)
     const int64_t previous_length = store.last_telemetry_file_size;
     store.last_telemetry_file_size = length;
 
-    window.show_progress(true);
-    window.progress_box().clear();
-    window.pump_messages();
-    window.pause_ms(10);
-    window.pump_messages();
-    window.set_busy_pointer(true);
+    feedback.show_progress(true);
+    feedback.progress_box().clear();
+    feedback.pump_messages();
+    feedback.pause_ms(10);
+    feedback.pump_messages();
+    feedback.set_busy_pointer(true);
     store.busy = true;
     const ReadOutcome outcome = read_telemetry_file(context, path, length);
     store.last_telemetry_file_size = outcome == ReadOutcome::refused ? previous_length : length;
 
-    window.show_progress(false);
+    feedback.show_progress(false);
     store.busy = false;
-    window.normal_thread_priority();
-    window.set_busy_pointer(false);
+    feedback.normal_thread_priority();
+    feedback.set_busy_pointer(false);
 }
 
 } // namespace lapscope

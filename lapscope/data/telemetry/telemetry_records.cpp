@@ -4,7 +4,7 @@
 
 #include "lapscope/data/base/chunked_file_bytes.h"
 #include "lapscope/data/base/read_only_file.h"
-#include "lapscope/data/host/main_window_link.h"
+#include "lapscope/data/host/pump.h"
 #include "lapscope/data/telemetry/telemetry_format.h"
 #include "lapscope/data/telemetry/telemetry_refusal.h"
 #include "lapscope/data/telemetry/timing_marks.h"
@@ -96,8 +96,8 @@ bool walk_records(Bytes& bytes, int sample_bytes, Pass& pass)
 
 class ScanningPass {
 public:
-    ScanningPass(TelemetryRowBuilder& builder, int32_t timing_key, TimingMarks& marks, MainWindowLink& window)
-        : builder_(builder), timing_key_(timing_key), marks_(marks), window_(window)
+    ScanningPass(TelemetryRowBuilder& builder, int32_t timing_key, TimingMarks& marks, Pump& pump)
+        : builder_(builder), timing_key_(timing_key), marks_(marks), pump_(pump)
     {
     }
 
@@ -129,7 +129,7 @@ public:
             lap_start_ = time;
             ++lap_counter_;
         }
-        window_.pump_messages();
+        pump_.pump_messages();
     }
 
     void conditions(const uint8_t* payload)
@@ -158,7 +158,7 @@ private:
     TelemetryRowBuilder& builder_;
     int32_t timing_key_;
     TimingMarks& marks_;
-    MainWindowLink& window_;
+    Pump& pump_;
     int lap_counter_ = 1;
     float lap_start_ = 0;
     RowConditions latest_;
@@ -194,11 +194,11 @@ private:
 } // namespace
 
 TelemetryRecordScan scan_telemetry_records(const ReadOnlyFile& file, int64_t offset, TelemetryRowBuilder& builder,
-                                           int32_t timing_key, TimingMarks& marks, MainWindowLink& window)
+                                           int32_t timing_key, TimingMarks& marks, Pump& pump)
 {
     static_assert(rows_per_stretch >= 2, "a stretch after the first has two rows before it");
     ChunkedFileBytes bytes(file, offset, static_cast<size_t>(std::max(builder.payload_bytes(), conditions_record_bytes)));
-    ScanningPass pass(builder, timing_key, marks, window);
+    ScanningPass pass(builder, timing_key, marks, pump);
     pass.scan.cut_short = walk_records(bytes, builder.payload_bytes(), pass);
     pass.finish(bytes.position());
     return std::move(pass.scan);

@@ -17,7 +17,7 @@
 
 namespace lapscope {
 
-class MainWindowLink;
+class Pump;
 class ReadOnlyFile;
 class TimingMarks;
 
@@ -54,7 +54,7 @@ struct TelemetryRecordScan {
 // which the caller has emptied, and the window's messages are pumped after every one. Throws
 // TelemetryFileRefused as soon as the data holds more timing marks than the timing-mark table.
 TelemetryRecordScan scan_telemetry_records(const ReadOnlyFile& file, int64_t offset, TelemetryRowBuilder& builder,
-                                           int32_t timing_key, TimingMarks& marks, MainWindowLink& window);
+                                           int32_t timing_key, TimingMarks& marks, Pump& pump);
 
 // Builds the rows of one stretch into `rows`, the place of its first row, with `builder`, a
 // fresh one for the file's channels. `buffer` takes the stretch's bytes; it is handed from

@@ -151,15 +151,15 @@ TEST(BinaryRead, EndOfFileInsideAValueIsAFormatError)
     struct Case {
         const char* what;
         Bytes bytes;
-        void (*read)(std::istream&, MainWindowLink&);
+        void (*read)(std::istream&, Pump&);
     };
     const Case cases[] = {
-        {"byte", {}, [](std::istream& i, MainWindowLink&) { read_byte(i); }},
-        {"long", {1, 2, 3}, [](std::istream& i, MainWindowLink&) { read_long(i); }},
-        {"single", {1}, [](std::istream& i, MainWindowLink&) { read_single(i); }},
-        {"counted length", {5, 0}, [](std::istream& i, MainWindowLink&) { read_counted_string(i); }},
-        {"counted body", {5, 0, 0, 0, 'a', 'b'}, [](std::istream& i, MainWindowLink&) { read_counted_string(i); }},
-        {"zero-terminated", {'a', 'b'}, [](std::istream& i, MainWindowLink& w) { read_zero_terminated_string(i, w); }},
+        {"byte", {}, [](std::istream& i, Pump&) { read_byte(i); }},
+        {"long", {1, 2, 3}, [](std::istream& i, Pump&) { read_long(i); }},
+        {"single", {1}, [](std::istream& i, Pump&) { read_single(i); }},
+        {"counted length", {5, 0}, [](std::istream& i, Pump&) { read_counted_string(i); }},
+        {"counted body", {5, 0, 0, 0, 'a', 'b'}, [](std::istream& i, Pump&) { read_counted_string(i); }},
+        {"zero-terminated", {'a', 'b'}, [](std::istream& i, Pump& w) { read_zero_terminated_string(i, w); }},
     };
     for (const Case& c : cases) {
         auto in = stream_of(c.bytes);
