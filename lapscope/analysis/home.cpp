@@ -415,12 +415,6 @@ MessageAnswer Home::message_box(const std::string& text, MessageIcon icon, Messa
     return boxes_.message_box(text, icon, buttons, this);
 }
 
-std::string Home::input_box(const std::string& prompt, const std::string& default_text)
-{
-    const WorkInProgress work(services_.store);
-    return boxes_.input_box(prompt, default_text, this);
-}
-
 DrawSurface& Home::graph_panel_0()
 {
     return *controls_.graph1[0];

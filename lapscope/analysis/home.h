@@ -138,7 +138,6 @@ public:
     void raise_thread_priority() override;
     void normal_thread_priority() override;
     MessageAnswer message_box(const std::string& text, MessageIcon icon, MessageButtons buttons) override;
-    std::string input_box(const std::string& prompt, const std::string& default_text) override;
     DrawSurface& graph_panel_0() override;
     void refresh_timing_window(bool recalc) override;
     std::string password_box(const std::string& prompt, const std::string& title) override;

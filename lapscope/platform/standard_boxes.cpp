@@ -1,6 +1,5 @@
 #include "lapscope/platform/standard_boxes.h"
 
-#include <QInputDialog>
 #include <QMessageBox>
 
 #include "lapscope/platform/text_codec.h"
@@ -83,17 +82,6 @@ MessageAnswer StandardBoxes::message_box(const std::string& text, MessageIcon ic
                         : buttons == MessageButtons::ok_cancel ? QMessageBox::Cancel
                                                                : QMessageBox::Ok);
     return answer_of(box.exec(), buttons);
-}
-
-std::string StandardBoxes::input_box(const std::string& prompt, const std::string& default_text,
-                                     QWidget* parent) const
-{
-    if (input_hook_)
-        return input_hook_(prompt, default_text);
-    bool accepted = false;
-    const QString text = QInputDialog::getText(parent, to_qstring(title_), to_qstring(prompt), QLineEdit::Normal,
-                                               to_qstring(default_text), &accepted);
-    return accepted ? to_cp1252(text) : std::string();
 }
 
 } // namespace lapscope

@@ -15,24 +15,18 @@ namespace lapscope {
 class StandardBoxes {
 public:
     using MessageHook = std::function<MessageAnswer(const std::string& text, MessageIcon, MessageButtons)>;
-    using InputHook = std::function<std::string(const std::string& prompt, const std::string& default_text)>;
 
     explicit StandardBoxes(std::string title = {});
 
     // Closing the box without a choice answers cancel (ok_cancel), no (yes_no) or ok (ok).
     MessageAnswer message_box(const std::string& text, MessageIcon icon, MessageButtons buttons,
                               QWidget* parent = nullptr) const;
-    // Empty when cancelled.
-    std::string input_box(const std::string& prompt, const std::string& default_text,
-                          QWidget* parent = nullptr) const;
 
     void set_message_hook(MessageHook hook) { message_hook_ = std::move(hook); }
-    void set_input_hook(InputHook hook) { input_hook_ = std::move(hook); }
 
 private:
     std::string title_;
     MessageHook message_hook_;
-    InputHook input_hook_;
 };
 
 } // namespace lapscope

@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -74,20 +73,6 @@ TEST(StandardBoxes, MessageBoxAnswersWithTheButtonChosen)
     EXPECT_EQ(boxes.message_box("Go on?", MessageIcon::none, MessageButtons::ok_cancel), MessageAnswer::cancel);
 }
 
-TEST(StandardBoxes, InputBoxGivesTheTextOrEmptyWhenCancelled)
-{
-    const StandardBoxes boxes("Title");
-    when_shown<QInputDialog>([](QInputDialog& box) {
-        EXPECT_EQ(box.textValue(), "default");
-        box.setTextValue("caf\u00e9");
-        box.accept();
-    });
-    EXPECT_EQ(boxes.input_box("Name", "default"), "caf\xE9");
-
-    when_shown<QInputDialog>([](QInputDialog& box) { box.reject(); });
-    EXPECT_EQ(boxes.input_box("Name", "default"), "");
-}
-
 TEST(StandardBoxes, HooksAnswerInsteadOfTheBoxes)
 {
     StandardBoxes boxes;
@@ -97,9 +82,7 @@ TEST(StandardBoxes, HooksAnswerInsteadOfTheBoxes)
         EXPECT_EQ(buttons, MessageButtons::yes_no);
         return MessageAnswer::yes;
     });
-    boxes.set_input_hook([](const std::string& prompt, const std::string&) { return prompt + "!"; });
     EXPECT_EQ(boxes.message_box("Sure?", MessageIcon::exclamation, MessageButtons::yes_no), MessageAnswer::yes);
-    EXPECT_EQ(boxes.input_box("typed", ""), "typed!");
 }
 
 } // namespace

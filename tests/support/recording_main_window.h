@@ -27,12 +27,6 @@ struct ShownMessage {
     MessageAnswer answer;  // what the fake answered
 };
 
-struct InputPrompt {
-    std::string prompt;
-    std::string default_text;
-    std::string answer;
-};
-
 struct PasswordPrompt {
     std::string prompt;
     std::string title;
@@ -57,9 +51,6 @@ public:
     // Boxes. An empty answer queue answers ok to ok and ok/cancel boxes and yes to yes/no boxes.
     std::deque<MessageAnswer> message_answers;
     std::vector<ShownMessage> messages;
-    // An empty input queue answers with the default text (the user presses OK). Queue "" for cancel.
-    std::deque<std::string> input_answers;
-    std::vector<InputPrompt> input_prompts;
 
     RecordingSurface graph0;
     std::vector<bool> timing_refreshes;  // recalc flag of every refresh_timing_window call
@@ -106,16 +97,6 @@ public:
             message_answers.pop_front();
         }
         messages.push_back({text, icon, buttons, answer});
-        return answer;
-    }
-    std::string input_box(const std::string& prompt, const std::string& default_text) override
-    {
-        std::string answer = default_text;
-        if (!input_answers.empty()) {
-            answer = input_answers.front();
-            input_answers.pop_front();
-        }
-        input_prompts.push_back({prompt, default_text, answer});
         return answer;
     }
 

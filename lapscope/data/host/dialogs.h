@@ -14,8 +14,6 @@ public:
     virtual ~Dialogs() = default;
 
     virtual MessageAnswer message_box(const std::string& text, MessageIcon icon, MessageButtons buttons) = 0;
-    // Empty when cancelled.
-    virtual std::string input_box(const std::string& prompt, const std::string& default_text) = 0;
     // An input box for a password under `title`: what is typed is not shown. Empty when
     // cancelled.
     virtual std::string password_box(const std::string& prompt, const std::string& title) = 0;

@@ -78,7 +78,6 @@ public:
     {
         return buttons == MessageButtons::yes_no ? MessageAnswer::yes : MessageAnswer::ok;
     }
-    std::string input_box(const std::string&, const std::string&) override { return {}; }
 
     DrawSurface& graph_panel_0() override { return graph_; }
     void refresh_timing_window(bool) override {}

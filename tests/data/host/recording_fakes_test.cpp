@@ -16,11 +16,6 @@ TEST(RecordingMainWindow, AnswersFromTheQueueThenWithOkOrYes)
     EXPECT_EQ(window.message_box("q2", MessageIcon::question, MessageButtons::yes_no), MessageAnswer::yes);
     EXPECT_EQ(window.message_box("i", MessageIcon::none, MessageButtons::ok_cancel), MessageAnswer::ok);
     EXPECT_EQ(window.message_texts(), (std::vector<std::string>{"q1", "q2", "i"}));
-
-    window.input_answers = {""};
-    EXPECT_EQ(window.input_box("Name?", "Bob"), "");  // cancelled
-    EXPECT_EQ(window.input_box("Name?", "Bob"), "Bob");
-    EXPECT_EQ(window.input_prompts.size(), 2u);
 }
 
 TEST(RecordingSurface, KeepsStateAndMovesPrintingDownALine)
