@@ -16,6 +16,7 @@
 #include "lapscope/analysis/hand_over_setting.h"
 #include "lapscope/data/base/config_file.h"
 #include "lapscope/data/base/debug_log.h"
+#include "lapscope/data/base/program_folders.h"
 #include "lapscope/data/host/settings_store.h"
 #include "lapscope/data/store/telemetry_store.h"
 #include "lapscope/data/store/work_in_progress.h"
@@ -41,10 +42,10 @@ constexpr int after_resize_ms = 1000;
 constexpr int before_handover_load_ms = 2000;
 constexpr int after_handover_load_ms = 1000;
 
-// The help document lies in the simulator's folder, the program folder's parent.
+// The help document lies in the simulator's Options folder.
 std::filesystem::path help_document(const std::filesystem::path& program_folder)
 {
-    return program_folder.parent_path() / "Options" / "Quillet_2002_Telemetry.doc";
+    return ProgramFolders(program_folder).simulator_options() / "Quillet_2002_Telemetry.doc";
 }
 
 template <typename Hook, typename... Args>

@@ -12,6 +12,7 @@
 #include "lapscope/analysis/twip_geometry.h"
 #include "lapscope/data/base/debug_log.h"
 #include "lapscope/data/base/folder_file.h"
+#include "lapscope/data/base/program_folders.h"
 #include "lapscope/data/base/replace_file.h"
 #include "lapscope/data/layouts/layout_folder.h"
 #include "lapscope/data/text/description_text.h"
@@ -32,7 +33,7 @@ LayoutLoader::LayoutLoader(Home& home, GraphTable& table)
     : home_(home)
     , table_(table)
     , context_(home.data_context())
-    , layouts_folder_(context_.program_folder / "layouts")
+    , layouts_folder_(ProgramFolders(context_.program_folder).layouts())
 {
 }
 

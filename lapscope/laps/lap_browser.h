@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lapscope/data/base/program_folders.h"
 #include "lapscope/data/host/data_context.h"
 #include "lapscope/laps/dialog_boxes.h"
 #include "lapscope/laps/lap_header.h"
@@ -49,7 +50,7 @@ public:
     const LapTable& table() const { return table_; }
     int selected_row() const { return selected_row_; }
     int row_centre(int row) const { return row_centres_.at(static_cast<std::size_t>(row)); }
-    std::filesystem::path laps_folder() const { return context_.program_folder / "Laps"; }
+    std::filesystem::path laps_folder() const { return ProgramFolders(context_.program_folder).laps(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "lapscope/data/base/program_folders.h"
 #include "lapscope/data/checks/delta_time.h"
 #include "lapscope/data/checks/offtrack_check.h"
 #include "lapscope/data/host/main_window_link.h"
@@ -71,7 +72,7 @@ std::filesystem::path saved_lap_path(const std::filesystem::path& program_folder
                                      std::string_view driver, double lap_time)
 {
     const std::string name = make_name_key(track) + "_" + make_name_key(driver) + "_" + format_lap_time(lap_time);
-    return program_folder / "Laps" / (file_name_part(name) + ".lap");
+    return ProgramFolders(program_folder).laps() / (file_name_part(name) + ".lap");
 }
 
 LapOptions::LapOptions(LapWindowServices services, std::function<void()> show_lap_info, QWidget* owner)

@@ -397,6 +397,11 @@ TEST_F(HomeTest, HelpButtonSaysWhenTheHelpDocumentCannotBeShown)
     EXPECT_EQ(message_boxes_during([&] { beside_its_help.findChild<QToolButton*>("BTN_Help")->click(); }),
               std::vector<std::string>{"No program could be started to show the help document\r\n" +
                                        shipped.string()});
+    // A separator at the end of the program folder names the same folder.
+    Home named_with_separator{HomeServices{store, translator, log, settings, inner / "", title}};
+    EXPECT_EQ(message_boxes_during([&] { named_with_separator.findChild<QToolButton*>("BTN_Help")->click(); }),
+              std::vector<std::string>{"No program could be started to show the help document\r\n" +
+                                       shipped.string()});
 }
 
 TEST_F(HomeTest, ProgressLabelShowsAndHidesWithTheBox)
