@@ -77,10 +77,8 @@ void LayoutLoader::load_file(const std::string& path)
         log_problem("Layout file " + path, "names more than " + std::to_string(max_layout_pictures) + " pictures");
 
     apply_shown_lap_ranges(table_, shown_lap_ranges(context_.store));
-    if (draw_graph_frame) {
-        for (int g = 0; g < table_.graph_count; ++g)
-            draw_graph_frame(g);
-    }
+    for (int g = 0; g < table_.graph_count; ++g)
+        emit draw_graph_frame_requested(g);
 }
 
 void LayoutLoader::place_graph(int g, const LayoutGraph& graph, int& picture)

@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <array>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,8 +32,7 @@ public:
     static constexpr int row_height = 200;        // twips
     static constexpr int filtered_out = -9999999;  // row centre of a row the filters hide
 
-    // `redraw_all_data` is the main window's operation of that name.
-    LapBrowser(DataContext context, std::function<void()> redraw_all_data, QWidget* owner = nullptr);
+    explicit LapBrowser(DataContext context, QWidget* owner = nullptr);
 
     // Loads the window (fills the table from the Laps folder) and shows it modally.
     void show_modally();
@@ -51,6 +49,9 @@ public:
     int selected_row() const { return selected_row_; }
     int row_centre(int row) const { return row_centres_.at(static_cast<std::size_t>(row)); }
     std::filesystem::path laps_folder() const { return ProgramFolders(context_.program_folder).laps(); }
+
+signals:
+    void redraw_all_data_requested();  // after a lap is loaded, and as the window closes
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -75,7 +76,6 @@ private:
     std::string translate(const std::string& text);
 
     DataContext context_;
-    std::function<void()> redraw_all_data_;
     DialogBoxes boxes_;
     LapHeaderReader headers_;
     LapTable table_;
