@@ -16,6 +16,7 @@
 #include "lapscope/analysis/hand_over_setting.h"
 #include "lapscope/data/base/config_file.h"
 #include "lapscope/data/base/debug_log.h"
+#include "lapscope/data/base/program_folders.h"
 #include "lapscope/data/host/settings_store.h"
 #include "lapscope/data/store/telemetry_store.h"
 #include "lapscope/data/store/work_in_progress.h"
@@ -41,17 +42,10 @@ constexpr int after_resize_ms = 1000;
 constexpr int before_handover_load_ms = 2000;
 constexpr int after_handover_load_ms = 1000;
 
-// The help document lies in the simulator's folder, the program folder's parent.
+// The help document lies in the simulator's Options folder.
 std::filesystem::path help_document(const std::filesystem::path& program_folder)
 {
-    return program_folder.parent_path() / "Options" / "Quillet_2002_Telemetry.doc";
-}
-
-template <typename Hook, typename... Args>
-void call(const Hook& hook, Args&&... args)
-{
-    if (hook)
-        hook(std::forward<Args>(args)...);
+    return ProgramFolders(program_folder).simulator_options() / "Quillet_2002_Telemetry.doc";
 }
 
 } // namespace
@@ -75,7 +69,7 @@ void Home::connect_buttons()
     HomeControls& c = controls_;
     connect(c.load_telemetry, &QToolButton::clicked, this, &Home::load_telemetry_button);
     connect(c.browser, &QToolButton::clicked, this, &Home::browser_button);
-    connect(c.ranking_home, &QToolButton::clicked, this, [this] { call(hooks_.open_ranking_page); });
+    connect(c.ranking_home, &QToolButton::clicked, this, &Home::open_ranking_page_requested);
     connect(c.help, &QToolButton::clicked, this, &Home::help_button);
     connect(c.about, &QToolButton::clicked, this, &Home::about_button);
     connect(c.minimise, &QToolButton::clicked, this, &Home::minimise_button);
@@ -110,7 +104,7 @@ void Home::start_up(const std::string& command_line)
         panel->hide();
     c.title->setText(to_qstring(services_.application_title));
     c.progress_box->hide();
-    call(hooks_.load_layout_groups);
+    emit load_layout_groups_requested();
     services_.store.telemetry_track_file = "NULL";
     services_.store.current_track = "(no data loaded)";
 
@@ -151,7 +145,7 @@ void Home::load_command_line_file(const std::string& command_line)
 
 void Home::load_and_show(const std::string& path)
 {
-    call(hooks_.load_telemetry_file, path);
+    emit load_telemetry_file_requested(path);
     pump_.pump_now();
     redraw_all_data();
 }
@@ -237,16 +231,16 @@ void Home::redraw_all_data()
 {
     refresh_timing_window(false);
     if (services_.store.new_data_loaded) {
-        call(hooks_.load_layout, "CURRENT");
+        emit load_layout_requested("CURRENT");
         services_.store.new_data_loaded = false;
     }
-    call(hooks_.redraw_graphs);
+    emit redraw_graphs_requested();
     repaint_pending_ = false;
 }
 
 void Home::refresh_timing_window(bool recalc)
 {
-    call(hooks_.refresh_timing_window, recalc);
+    emit refresh_timing_window_requested(recalc);
 }
 
 void Home::set_high_priority()
@@ -275,7 +269,7 @@ void Home::load_telemetry_button()
 void Home::browser_button()
 {
     set_busy_pointer(true);
-    call(hooks_.show_lap_browser);
+    emit show_lap_browser_requested();
     set_busy_pointer(false);
 }
 

@@ -4,7 +4,6 @@
 #include <QWidget>
 #include <array>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,18 +41,6 @@ struct HomeServices {
     SettingsStore& settings;
     std::filesystem::path program_folder;  // the executable's folder, or LAPSCOPE_HOME
     std::string application_title;         // the translated window title, Windows-1252
-};
-
-// Work of the window's other parts that the main window calls at fixed points. A hook left
-// empty does nothing.
-struct HomeHooks {
-    std::function<void(const std::string& path)> load_telemetry_file;
-    std::function<void()> load_layout_groups;  // reads groups.ini and loads the start-up layout
-    std::function<void(const std::string& name)> load_layout;  // a layout file or "CURRENT"
-    std::function<void(bool recalc)> refresh_timing_window;
-    std::function<void()> redraw_graphs;     // redraws graph panels 0 .. graph_count - 1
-    std::function<void()> show_lap_browser;  // the lap browser, modal, owned by the main window
-    std::function<void()> open_ranking_page;
 };
 
 // The main window's controls. Rows of controls are arrays; their object names carry the index
@@ -107,7 +94,6 @@ public:
     // telemetry file named on `command_line` (exactly as received). Starts the timer.
     void start_up(const std::string& command_line);
 
-    HomeHooks& hooks() { return hooks_; }
     HomeControls& controls() { return controls_; }
     // The data layer's operations take this; this window provides its host services.
     DataContext data_context();
@@ -145,6 +131,17 @@ public:
     bool open_address(const std::string& url) override;
     std::string network_adapter_id() override;
     std::string disk_serial_id(const std::filesystem::path& folder) override;
+
+signals:
+    // Work of the program's other parts that the main window asks for at fixed points; the
+    // program connects them, and one left unconnected does nothing.
+    void load_telemetry_file_requested(const std::string& path);
+    void load_layout_groups_requested();  // reads groups.ini and loads the start-up layout
+    void load_layout_requested(const std::string& name);  // a layout file or "CURRENT"
+    void refresh_timing_window_requested(bool recalc);
+    void redraw_graphs_requested();     // redraws graph panels 0 .. graph_count - 1
+    void show_lap_browser_requested();  // the lap browser, modal, owned by the main window
+    void open_ranking_page_requested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -188,7 +185,6 @@ private:
     std::string translate(const std::string& text);
 
     HomeServices services_;
-    HomeHooks hooks_;
     HomeControls controls_;
     QTimer timer_;
     MessagePump pump_;

@@ -68,8 +68,7 @@ void Home::place_controls()
     setUpdatesEnabled(true);
     pump_.pump_now();
 
-    if (hooks_.load_layout)
-        hooks_.load_layout("CURRENT");
+    emit load_layout_requested("CURRENT");
     redraw_all_data();
     pump_.pump_now();
 }

@@ -12,6 +12,7 @@
 #include "lapscope/analysis/twip_geometry.h"
 #include "lapscope/data/base/debug_log.h"
 #include "lapscope/data/base/folder_file.h"
+#include "lapscope/data/base/program_folders.h"
 #include "lapscope/data/base/replace_file.h"
 #include "lapscope/data/layouts/layout_folder.h"
 #include "lapscope/data/text/description_text.h"
@@ -32,7 +33,7 @@ LayoutLoader::LayoutLoader(Home& home, GraphTable& table)
     : home_(home)
     , table_(table)
     , context_(home.data_context())
-    , layouts_folder_(context_.program_folder / "layouts")
+    , layouts_folder_(ProgramFolders(context_.program_folder).layouts())
 {
 }
 
@@ -76,10 +77,8 @@ void LayoutLoader::load_file(const std::string& path)
         log_problem("Layout file " + path, "names more than " + std::to_string(max_layout_pictures) + " pictures");
 
     apply_shown_lap_ranges(table_, shown_lap_ranges(context_.store));
-    if (draw_graph_frame) {
-        for (int g = 0; g < table_.graph_count; ++g)
-            draw_graph_frame(g);
-    }
+    for (int g = 0; g < table_.graph_count; ++g)
+        emit draw_graph_frame_requested(g);
 }
 
 void LayoutLoader::place_graph(int g, const LayoutGraph& graph, int& picture)

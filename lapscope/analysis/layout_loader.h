@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QObject>
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "lapscope/data/host/data_context.h"
@@ -14,7 +14,8 @@ struct GraphTable;
 
 // Loads layout files into the graph table and places the graph panels and layout pictures of
 // the main window; switches the single-graph view of one panel.
-class LayoutLoader {
+class LayoutLoader : public QObject {
+    Q_OBJECT
 public:
     LayoutLoader(Home& home, GraphTable& table);
 
@@ -32,8 +33,9 @@ public:
     const std::string& current_layout_file() const { return current_layout_file_; }
     const std::filesystem::path& layouts_folder() const { return layouts_folder_; }
 
-    // Draws graph g's empty frame; set by the graph drawing. Empty: frames are left blank.
-    std::function<void(int graph)> draw_graph_frame;
+signals:
+    // Graph g's empty frame, for the graph drawing; unconnected, frames are left blank.
+    void draw_graph_frame_requested(int graph);
 
 private:
     void hide_panels_and_pictures();

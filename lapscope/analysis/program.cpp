@@ -68,40 +68,59 @@ bool Program::start()
         home_->message_box(single_copy_->failure() + ".\r\nA second copy started now would not find this one.",
                            MessageIcon::exclamation, MessageButtons::ok);
     }
-    QObject::connect(single_copy_.get(), &SingleCopy::front_requested, home_.get(), &Home::bring_to_front);
-    home_->hooks().load_telemetry_file = [this](const std::string& path) {
-        DataContext context = home_->data_context();
-        load_telemetry_file(context, path);
-    };
-    layout_loader_ = std::make_unique<LayoutLoader>(*home_, graph_table_);
-    graph_renderer_ = std::make_unique<GraphRenderer>(*home_, graph_table_, zoom_window_, track_map_);
-    layout_loader_->draw_graph_frame = [this](int g) { graph_renderer_->draw_graph_frame(g); };
-    home_->hooks().redraw_graphs = [this] { graph_renderer_->redraw_graphs(); };
-    // Mouse and keys on the graph panels: zoom windows, re-centring, the single-graph view.
-    graph_zoom_ = std::make_unique<GraphZoom>(*home_, graph_table_, zoom_window_, *layout_loader_, *graph_renderer_);
-    connect_graph_panels(home_->controls(), *graph_zoom_);
-    group_buttons_ = std::make_unique<GroupButtons>(*home_, *layout_loader_);
-    home_->hooks().load_layout = [this](const std::string& name) { layout_loader_->load_layout(name); };
-    home_->hooks().load_layout_groups = [this] { group_buttons_->load_layout_groups(); };
-    // The lap pop-up belongs to the main window, which deletes it.
-    const LapWindowServices lap_services{home_->data_context(), track_map_, [this] { home_->redraw_all_data(); }};
-    const auto show_lap_info = [this, lap_services] {
-        LapInfo lap_info(lap_services, home_.get());
-        lap_info.exec();
-    };
-    auto* lap_options = new LapOptions(lap_services, show_lap_info, home_.get());
-    timing_window_ = std::make_unique<TimingWindow>(*home_, LapWindows{*lap_options, show_lap_info});
-    home_->hooks().refresh_timing_window = [this](bool recalc) { timing_window_->refresh_timing_window(recalc); };
-    home_->hooks().open_ranking_page = [this] {
-        DataContext context = home_->data_context();
-        open_ranking_page(context);
-    };
-    // The lap browser belongs to the main window; one object keeps its selection between openings.
-    auto* lap_browser = new LapBrowser(home_->data_context(), [this] { home_->redraw_all_data(); }, home_.get());
-    home_->hooks().show_lap_browser = [lap_browser] { lap_browser->show_modally(); };
+    create_parts();
     home_->start_up(command_line_);
     home_->show();
     return true;
+}
+
+// The main window's parts, and the connections through which each asks another for work.
+void Program::create_parts()
+{
+    Home* home = home_.get();
+    QObject::connect(single_copy_.get(), &SingleCopy::front_requested, home, &Home::bring_to_front);
+    QObject::connect(home, &Home::load_telemetry_file_requested, home, [this](const std::string& path) {
+        DataContext context = home_->data_context();
+        load_telemetry_file(context, path);
+    });
+    QObject::connect(home, &Home::open_ranking_page_requested, home, [this] {
+        DataContext context = home_->data_context();
+        open_ranking_page(context);
+    });
+
+    layout_loader_ = std::make_unique<LayoutLoader>(*home, graph_table_);
+    graph_renderer_ = std::make_unique<GraphRenderer>(*home, graph_table_, zoom_window_, track_map_);
+    QObject::connect(home, &Home::load_layout_requested, layout_loader_.get(), &LayoutLoader::load_layout);
+    QObject::connect(layout_loader_.get(), &LayoutLoader::draw_graph_frame_requested, home,
+                     [this](int g) { graph_renderer_->draw_graph_frame(g); });
+    QObject::connect(home, &Home::redraw_graphs_requested, home, [this] { graph_renderer_->redraw_graphs(); });
+    // Mouse and keys on the graph panels: zoom windows, re-centring, the single-graph view.
+    graph_zoom_ = std::make_unique<GraphZoom>(*home, graph_table_, zoom_window_, *layout_loader_, *graph_renderer_);
+    connect_graph_panels(home->controls(), *graph_zoom_);
+    group_buttons_ = std::make_unique<GroupButtons>(*home, *layout_loader_);
+    QObject::connect(home, &Home::load_layout_groups_requested, home, [this] { group_buttons_->load_layout_groups(); });
+
+    // The lap pop-up belongs to the main window, which deletes it.
+    auto* lap_options = new LapOptions(LapWindowServices{home->data_context(), track_map_}, home);
+    QObject::connect(lap_options, &LapOptions::show_lap_info_requested, home, [this] { show_lap_info(); });
+    QObject::connect(lap_options, &LapOptions::redraw_all_data_requested, home, &Home::redraw_all_data);
+    timing_window_ = std::make_unique<TimingWindow>(*home, *lap_options);
+    QObject::connect(home, &Home::refresh_timing_window_requested, timing_window_.get(),
+                     &TimingWindow::refresh_timing_window);
+    QObject::connect(timing_window_.get(), &TimingWindow::show_lap_info_requested, home, [this] { show_lap_info(); });
+    QObject::connect(timing_window_.get(), &TimingWindow::redraw_graphs_requested, home,
+                     [this] { graph_renderer_->redraw_graphs(); });
+
+    // The lap browser belongs to the main window; one object keeps its selection between openings.
+    auto* lap_browser = new LapBrowser(home->data_context(), home);
+    QObject::connect(home, &Home::show_lap_browser_requested, lap_browser, &LapBrowser::show_modally);
+    QObject::connect(lap_browser, &LapBrowser::redraw_all_data_requested, home, &Home::redraw_all_data);
+}
+
+void Program::show_lap_info()
+{
+    LapInfo lap_info(LapWindowServices{home_->data_context(), track_map_}, home_.get());
+    lap_info.exec();
 }
 
 void Program::hand_over_to_running_copy()
@@ -126,7 +145,7 @@ void Program::hand_over_to_running_copy()
 // Once a run, at start-up or at the first save that fails.
 void Program::warn_when_settings_cannot_be_saved()
 {
-    settings_->on_write_failure([this](const std::string& failure) {
+    QObject::connect(settings_.get(), &QtSettingsStore::write_failed, home_.get(), [this](const std::string& failure) {
         log_.debug_log(failure);
         home_->message_box(failure + ".\r\nSettings changed now are kept only until the program ends.",
                            MessageIcon::exclamation, MessageButtons::ok);

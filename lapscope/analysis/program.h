@@ -22,7 +22,9 @@ class SingleCopy;
 class TimingWindow;
 
 // One run of lapscope: owns the application's objects and starts the main window, or hands
-// the command line over to the copy that already runs.
+// the command line over to the copy that already runs. A window or part that needs work of
+// one it does not hold asks for it with a Qt signal (..._requested); all of them are connected
+// here, in create_parts.
 class Program {
 public:
     Program(std::filesystem::path program_folder, std::string command_line);
@@ -41,6 +43,8 @@ public:
     TrackMap& track_map() { return track_map_; }
 
 private:
+    void create_parts();
+    void show_lap_info();
     void hand_over_to_running_copy();
     void warn_when_settings_cannot_be_saved();
 

@@ -30,14 +30,14 @@ constexpr double lap_options_rise = 90;
 
 } // namespace
 
-TimingWindow::TimingWindow(Home& home, LapWindows lap_windows)
+TimingWindow::TimingWindow(Home& home, LapOptions& lap_options)
     : home_(home)
     , canvas_(*home.controls().timing_window)
     , lap_scroll_(*home.controls().lap_scroll)
     , outing_scroll_(*home.controls().outing_scroll)
     , store_(home.data_context().store)
     , translator_(home.data_context().translator)
-    , lap_windows_(std::move(lap_windows))
+    , lap_options_(lap_options)
 {
     connect(&canvas_, &Canvas::mouse_moved, this, &TimingWindow::mouse_move);
     connect(&canvas_, &Canvas::mouse_pressed, this, &TimingWindow::mouse_down);
@@ -66,7 +66,7 @@ void TimingWindow::mouse_move(int, double x, double y)
         const std::size_t marker = hover_region_text_.find(tooltip_marker);
         if (marker == std::string::npos) {
             canvas_.setToolTip({});
-            lap_windows_.lap_options.hide();
+            lap_options_.hide();
         } else {
             canvas_.setToolTip(to_qstring(hover_region_text_.substr(marker + tooltip_marker.size())));
             // A lap cell shows the lap pop-up instead of a tool tip; a driver cell leaves it as it is.
@@ -74,7 +74,7 @@ void TimingWindow::mouse_move(int, double x, double y)
                 store_.current_lap = lap_in_region_text(hover_region_text_);
                 place_lap_options(store_.current_lap);
                 canvas_.setToolTip({});
-                lap_windows_.lap_options.show();
+                lap_options_.show();
             }
         }
         outline_region(hover_region_text_, highlight_grey);
@@ -94,13 +94,11 @@ void TimingWindow::mouse_down(int button, double x, double y)
         shown = 1 - shown;
         refresh_timing_window(false);
         home_.pump_messages();
-        if (const auto& redraw_graphs = home_.hooks().redraw_graphs)
-            redraw_graphs();
+        emit redraw_graphs_requested();
     }
     if (hover_region_text_ == "REFERENCE LAP") {
         store_.current_lap = store_.reference_lap;
-        if (lap_windows_.show_lap_info)
-            lap_windows_.show_lap_info();
+        emit show_lap_info_requested();
     }
 }
 
@@ -125,9 +123,8 @@ void TimingWindow::place_lap_options(int lap)
     const RegionRect cell = regions_.get_tooltip_region(hover_region_text_);
     const QPointF corner = canvas_.to_pixels(cell.left + lap_options_cell_fraction * (cell.right - cell.left),
                                              (cell.top + cell.bottom) / 2 - lap_options_rise);
-    LapOptions& lap_options = lap_windows_.lap_options;
-    lap_options.move(canvas_.mapToGlobal(corner).toPoint());
-    lap_options.set_background_colour(lap_colour(lap));
+    lap_options_.move(canvas_.mapToGlobal(corner).toPoint());
+    lap_options_.set_background_colour(lap_colour(lap));
 }
 
 void TimingWindow::outline_region(const std::string& text, Colour colour)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <functional>
 #include <string>
 
 #include "lapscope/analysis/timing_regions.h"
@@ -17,23 +16,19 @@ class LapOptions;
 class TelemetryStore;
 class Translator;
 
-// The windows of the lap library that the timing window opens.
-struct LapWindows {
-    LapOptions& lap_options;              // the pop-up placed beside the lap cell under the pointer
-    std::function<void()> show_lap_info;  // the lap information window, modal, for current_lap
-};
-
 // The timing table on the main window's `TimingWindow`: one row per outing, one column per lap,
 // the fastest lap of each row and the reference lap. Every printed cell registers its rectangle
 // and region text, which the mouse handlers look up to highlight cells, place the lap pop-up,
 // switch laps on and off and open the reference lap's information.
 class TimingWindow : public QObject {
+    Q_OBJECT
 public:
     // Alignment of print_timing_cell.
     enum Align { align_left = 0, align_centre = 1, align_right = 2 };
 
-    // Draws on `home`'s TimingWindow and handles its mouse and the two scroll bars.
-    TimingWindow(Home& home, LapWindows lap_windows);
+    // Draws on `home`'s TimingWindow and handles its mouse and the two scroll bars;
+    // `lap_options` is the pop-up placed beside the lap cell under the pointer.
+    TimingWindow(Home& home, LapOptions& lap_options);
 
     // Redraws the table and rebuilds the registry; `recalc` first scrolls to the last row.
     void refresh_timing_window(bool recalc);
@@ -50,6 +45,10 @@ public:
 
     const TooltipRegions& regions() const { return regions_; }
     const std::string& hover_region_text() const { return hover_region_text_; }
+
+signals:
+    void redraw_graphs_requested();  // a lap was switched on or off
+    void show_lap_info_requested();  // the lap information window, modal, for current_lap
 
 private:
     // Drawing of the table (timing_table_drawing.cpp).
@@ -78,7 +77,7 @@ private:
     QScrollBar& outing_scroll_;
     TelemetryStore& store_;
     Translator& translator_;
-    LapWindows lap_windows_;
+    LapOptions& lap_options_;
     TooltipRegions regions_;
     std::string hover_region_text_;
     // Scroll offsets of the table being drawn, in twips.

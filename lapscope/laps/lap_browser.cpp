@@ -97,10 +97,9 @@ private:
 
 } // namespace
 
-LapBrowser::LapBrowser(DataContext context, std::function<void()> redraw_all_data, QWidget* owner)
+LapBrowser::LapBrowser(DataContext context, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
     , context_(std::move(context))
-    , redraw_all_data_(std::move(redraw_all_data))
     , boxes_(context_.translator)
 {
     setObjectName("LapBrowser");
@@ -432,7 +431,7 @@ void LapBrowser::load_selected_lap()
     // A refused file leaves no new lap: the delta times then cover every lap.
     look_up_reference_lap(context_, lap.value_or(0));
 
-    redraw_all_data_();
+    emit redraw_all_data_requested();
     context_.panels.refresh_timing_window(true);
     feedback.show_progress(false);
     feedback.set_busy_pointer(false);
@@ -479,7 +478,7 @@ std::optional<std::string> LapBrowser::delete_lap_file(const std::filesystem::pa
 void LapBrowser::close_browser()
 {
     done(QDialog::Accepted);
-    redraw_all_data_();
+    emit redraw_all_data_requested();
 }
 
 std::string LapBrowser::translate(const std::string& text)

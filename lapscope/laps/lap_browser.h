@@ -3,11 +3,11 @@
 #include <QDialog>
 #include <array>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "lapscope/data/base/program_folders.h"
 #include "lapscope/data/host/data_context.h"
 #include "lapscope/laps/dialog_boxes.h"
 #include "lapscope/laps/lap_header.h"
@@ -32,8 +32,7 @@ public:
     static constexpr int row_height = 200;        // twips
     static constexpr int filtered_out = -9999999;  // row centre of a row the filters hide
 
-    // `redraw_all_data` is the main window's operation of that name.
-    LapBrowser(DataContext context, std::function<void()> redraw_all_data, QWidget* owner = nullptr);
+    explicit LapBrowser(DataContext context, QWidget* owner = nullptr);
 
     // Loads the window (fills the table from the Laps folder) and shows it modally.
     void show_modally();
@@ -49,7 +48,10 @@ public:
     const LapTable& table() const { return table_; }
     int selected_row() const { return selected_row_; }
     int row_centre(int row) const { return row_centres_.at(static_cast<std::size_t>(row)); }
-    std::filesystem::path laps_folder() const { return context_.program_folder / "Laps"; }
+    std::filesystem::path laps_folder() const { return ProgramFolders(context_.program_folder).laps(); }
+
+signals:
+    void redraw_all_data_requested();  // after a lap is loaded, and as the window closes
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -74,7 +76,6 @@ private:
     std::string translate(const std::string& text);
 
     DataContext context_;
-    std::function<void()> redraw_all_data_;
     DialogBoxes boxes_;
     LapHeaderReader headers_;
     LapTable table_;

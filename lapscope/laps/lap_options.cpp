@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "lapscope/data/base/program_folders.h"
 #include "lapscope/data/checks/delta_time.h"
 #include "lapscope/data/checks/offtrack_check.h"
 #include "lapscope/data/host/load_feedback.h"
@@ -71,13 +72,12 @@ std::filesystem::path saved_lap_path(const std::filesystem::path& program_folder
                                      std::string_view driver, double lap_time)
 {
     const std::string name = make_name_key(track) + "_" + make_name_key(driver) + "_" + format_lap_time(lap_time);
-    return program_folder / "Laps" / (file_name_part(name) + ".lap");
+    return ProgramFolders(program_folder).laps() / (file_name_part(name) + ".lap");
 }
 
-LapOptions::LapOptions(LapWindowServices services, std::function<void()> show_lap_info, QWidget* owner)
+LapOptions::LapOptions(LapWindowServices services, QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
     , services_(std::move(services))
-    , show_lap_info_(std::move(show_lap_info))
 {
     setObjectName("LapOptions");
     // Shown under the pointer: it must not take the focus from the main window.
@@ -146,9 +146,8 @@ bool LapOptions::lap_is_valid() const
 void LapOptions::show_statistics()
 {
     hide();
-    if (show_lap_info_)
-        show_lap_info_();
-    services_.redraw_all_data();
+    emit show_lap_info_requested();
+    emit redraw_all_data_requested();
 }
 
 void LapOptions::save_lap()
@@ -158,7 +157,7 @@ void LapOptions::save_lap()
     TelemetryStore& store = context.store;
     feedback.set_busy_pointer(true);
     hide();
-    services_.redraw_all_data();
+    emit redraw_all_data_requested();
     if (lap_is_valid()) {
         feedback.show_progress(true);
         feedback.progress_box().clear();
@@ -218,7 +217,7 @@ void LapOptions::set_as_reference_lap()
     context.feedback.set_busy_pointer(true);
     calculate_delta_times(context, lap, 0);
     hide();
-    services_.redraw_all_data();
+    emit redraw_all_data_requested();
     context.feedback.set_busy_pointer(false);
 
     const auto path = reference_lap_path(context.program_folder, make_name_key(context.store.current_track));
@@ -235,7 +234,7 @@ void LapOptions::choose_colour(int slot)
     store.block_extra[store.current_lap][1] = *colour;
     store.block_extra[store.current_lap][0] = 1;
     set_background_colour(*colour);
-    services_.redraw_all_data();
+    emit redraw_all_data_requested();
 }
 
 } // namespace lapscope

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <filesystem>
-#include <functional>
 
 #include <QWidget>
 
@@ -19,9 +18,9 @@ namespace lapscope {
 // framed in the lap's trace colour. It acts on the lap in current_lap: statistics, save lap,
 // check lap, set as reference lap, and six trace colours.
 class LapOptions : public QWidget {
+    Q_OBJECT
 public:
-    // `show_lap_info` opens the lap information window modally for current_lap.
-    LapOptions(LapWindowServices services, std::function<void()> show_lap_info, QWidget* owner = nullptr);
+    explicit LapOptions(LapWindowServices services, QWidget* owner = nullptr);
 
     // Colour of the frame `BackgroundBox`.
     void set_background_colour(Colour colour);
@@ -33,6 +32,10 @@ public:
     void set_as_reference_lap();
     void choose_colour(int slot);
 
+signals:
+    void show_lap_info_requested();  // the lap information window, modal, for current_lap
+    void redraw_all_data_requested();
+
 private:
     QPushButton* add_action_button(const char* name, QRect twips, int icon, const char* tool_tip);
     void add_colour_buttons();
@@ -42,7 +45,6 @@ private:
     void hide_lap_saved();
 
     LapWindowServices services_;
-    std::function<void()> show_lap_info_;
     QFrame* background_box_ = nullptr;
     QTimer* lap_saved_timer_ = nullptr;
     Colour background_colour_ = 0;

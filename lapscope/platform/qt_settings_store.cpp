@@ -141,8 +141,7 @@ void QtSettingsStore::note_failure(const std::string& reason)
     write_failure_ = "The settings file " + file_name() + " cannot be written";
     if (!reason.empty())
         write_failure_ += " (" + reason + ")";
-    if (report_)
-        report_(write_failure_);
+    emit write_failed(write_failure_);
 }
 
 } // namespace lapscope

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QSettings>
-#include <functional>
 #include <string>
 
 #include "lapscope/data/host/settings_store.h"
@@ -13,7 +12,8 @@ namespace lapscope {
 // after the application title; secrets are sealed with the user's key (SecretBox) before they
 // are stored. Every save is written through at once, so another copy of the program sees it.
 // A value that cannot be written is still read back for the rest of the run.
-class QtSettingsStore : public SettingsStore {
+class QtSettingsStore : public QObject, public SettingsStore {
+    Q_OBJECT
 public:
     // `application_title` is the translated window title, Windows-1252. Tests seal with a key
     // file of their own.
@@ -37,11 +37,13 @@ public:
     // Why the settings file cannot be written, naming it and the system's reason; empty while
     // every write worked. Once a write failed, the store stays unwritable for this run.
     const std::string& write_failure() const { return write_failure_; }
-    // `report` is called with write_failure() once, at the first write that fails.
-    void on_write_failure(std::function<void(const std::string& failure)> report) { report_ = std::move(report); }
     // Tries whether the settings file's folder takes a file, without touching the settings
     // file; a folder that does not counts as a failed write.
     void check_writable();
+
+signals:
+    // Once, at the first write that fails, with write_failure().
+    void write_failed(const std::string& failure);
 
 private:
     void write_through();
@@ -50,7 +52,6 @@ private:
     mutable QSettings settings_;
     SecretBox secrets_;
     std::string write_failure_;
-    std::function<void(const std::string&)> report_;
 };
 
 } // namespace lapscope

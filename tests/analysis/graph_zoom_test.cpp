@@ -50,9 +50,10 @@ protected:
         store.block_extra[lap][0] = 1;
         store.block_extra[lap][1] = rgb(255, 0, 0);
 
-        loader.draw_graph_frame = [this](int g) { renderer.draw_graph_frame(g); };
-        home.hooks().load_layout = [this](const std::string& name) { loader.load_layout(name); };
-        home.hooks().redraw_graphs = [this] { renderer.redraw_graphs(); };
+        QObject::connect(&loader, &LayoutLoader::draw_graph_frame_requested,
+                         [this](int g) { renderer.draw_graph_frame(g); });
+        QObject::connect(&home, &Home::load_layout_requested, &loader, &LayoutLoader::load_layout);
+        QObject::connect(&home, &Home::redraw_graphs_requested, [this] { renderer.redraw_graphs(); });
         layout_file = program_folder.write("layouts/zoom.lay",
                                    "zoom\r\ntest layout\r\n5\r\n" +
                                        graph_lines("distance", "velocity", "0,1000,0,200,#FALSE#", "0,0.5,0,0.5") +

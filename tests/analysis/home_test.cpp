@@ -35,16 +35,18 @@ const std::string title = "Vantor 2002 Telemetry";
 
 class HomeTest : public HomeFixture {
 protected:
-    std::vector<std::string> calls;  // every hook call, in order
+    std::vector<std::string> calls;  // every request of the window, in order
 
     HomeTest() : HomeFixture(title)
     {
-        HomeHooks& hooks = home.hooks();
-        hooks.load_telemetry_file = [this](const std::string& path) { calls.push_back("load " + path); };
-        hooks.load_layout_groups = [this] { calls.push_back("groups"); };
-        hooks.load_layout = [this](const std::string& name) { calls.push_back("layout " + name); };
-        hooks.refresh_timing_window = [this](bool recalc) { calls.push_back(recalc ? "timing recalc" : "timing"); };
-        hooks.redraw_graphs = [this] { calls.push_back("graphs"); };
+        QObject::connect(&home, &Home::load_telemetry_file_requested,
+                         [this](const std::string& path) { calls.push_back("load " + path); });
+        QObject::connect(&home, &Home::load_layout_groups_requested, [this] { calls.push_back("groups"); });
+        QObject::connect(&home, &Home::load_layout_requested,
+                         [this](const std::string& name) { calls.push_back("layout " + name); });
+        QObject::connect(&home, &Home::refresh_timing_window_requested,
+                         [this](bool recalc) { calls.push_back(recalc ? "timing recalc" : "timing"); });
+        QObject::connect(&home, &Home::redraw_graphs_requested, [this] { calls.push_back("graphs"); });
     }
 
     template <typename Widget = QWidget>
@@ -331,9 +333,10 @@ TEST_F(HomeTest, FullRedrawReloadsTheLayoutOnlyAfterNewData)
 
 TEST_F(HomeTest, LoadButtonLoadsTelemetrySptOfTheCurrentFolder)
 {
-    home.hooks().load_telemetry_file = [this](const std::string& path) {
+    QObject::disconnect(&home, &Home::load_telemetry_file_requested, nullptr, nullptr);
+    QObject::connect(&home, &Home::load_telemetry_file_requested, [this](const std::string& path) {
         calls.push_back("load " + path + (store.busy ? " (busy)" : ""));
-    };
+    });
     child<QToolButton>("BTN_LoadTelemetry").click();
 
     EXPECT_EQ(settings.get("Filepaths", "LAST_SPT"), "telemetry.spt");
@@ -359,7 +362,8 @@ TEST_F(HomeTest, MinimiseAndReturnButtonsMinimiseWithTheApplicationTitle)
 TEST_F(HomeTest, BrowserButtonShowsTheLapBrowserUnderTheBusyPointer)
 {
     bool busy_meanwhile = false;
-    home.hooks().show_lap_browser = [&] { busy_meanwhile = QApplication::overrideCursor() != nullptr; };
+    QObject::connect(&home, &Home::show_lap_browser_requested,
+                     [&] { busy_meanwhile = QApplication::overrideCursor() != nullptr; });
     child<QToolButton>("BTN_Browser").click();
     EXPECT_TRUE(busy_meanwhile);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -395,6 +399,11 @@ TEST_F(HomeTest, HelpButtonSaysWhenTheHelpDocumentCannotBeShown)
     const std::filesystem::path shipped = simulator.write("Options/Quillet_2002_Telemetry.doc", "help");
     Home beside_its_help{HomeServices{store, translator, log, settings, inner, title}};
     EXPECT_EQ(message_boxes_during([&] { beside_its_help.findChild<QToolButton*>("BTN_Help")->click(); }),
+              std::vector<std::string>{"No program could be started to show the help document\r\n" +
+                                       shipped.string()});
+    // A separator at the end of the program folder names the same folder.
+    Home named_with_separator{HomeServices{store, translator, log, settings, inner / "", title}};
+    EXPECT_EQ(message_boxes_during([&] { named_with_separator.findChild<QToolButton*>("BTN_Help")->click(); }),
               std::vector<std::string>{"No program could be started to show the help document\r\n" +
                                        shipped.string()});
 }

@@ -38,7 +38,7 @@ protected:
     GroupButtonsTest() : HomeFixture("Test")
     {
         home.resize(1000, 700);
-        home.hooks().redraw_graphs = [this] { ++redraws; };
+        QObject::connect(&home, &Home::redraw_graphs_requested, [this] { ++redraws; });
     }
 
     // Group files: `prefix`_1.lay .. `prefix`_count.lay, each a one-graph layout whose

@@ -44,7 +44,8 @@ protected:
     {
         home.resize(1000, 700);
         store.reserve_store_space(1000);
-        loader.draw_graph_frame = [this](int g) { frames_drawn.push_back(g); };
+        QObject::connect(&loader, &LayoutLoader::draw_graph_frame_requested,
+                         [this](int g) { frames_drawn.push_back(g); });
     }
 
     std::string write_layout(const std::string& name, const std::string& text)

@@ -202,7 +202,7 @@ TEST(Program, AHandOverDuringARankingSubmissionWaitsForItsEnd)
     for (int block = store.block_count; block >= 1 && store.current_lap == 0; --block)
         if (store.block_type[block] == block_lap)
             store.current_lap = block;
-    LapInfo info(LapWindowServices{context, first.track_map(), [] {}}, &first.home());
+    LapInfo info(LapWindowServices{context, first.track_map()}, &first.home());
     // As the window shows it: opening it checked the lap and noted the verdict in its text.
     ASSERT_TRUE(save_lap_file(context, files.root.path() / "accepted.lap", store.current_lap, lap_file::upload_detail));
     int boxes = 0;
@@ -254,7 +254,7 @@ TEST(Program, AHandOverWaitsWhileALapInformationWindowIsOpen)
     const int lap = store.current_lap;
     ASSERT_GT(lap, 0);
 
-    LapInfo info(LapWindowServices{context, first.track_map(), [] {}}, &first.home());
+    LapInfo info(LapWindowServices{context, first.track_map()}, &first.home());
     std::string track_while_open;
     std::string loadme_while_open;
     QTimer::singleShot(0, [&] {

@@ -34,15 +34,17 @@ double centre_x(const RegionRect& rect)
 class TimingWindowTest : public HomeFixture {
 protected:
     TrackMap track_map;
-    LapOptions lap_options{LapWindowServices{home.data_context(), track_map, [] {}}, {}, &home};
+    LapOptions lap_options{LapWindowServices{home.data_context(), track_map}, &home};
     std::vector<int> lap_info_shown_for;  // current_lap at each showing of LapInfo
     int graph_redraws = 0;
-    TimingWindow timing{home, LapWindows{lap_options, [this] { lap_info_shown_for.push_back(store.current_lap); }}};
+    TimingWindow timing{home, lap_options};
     Canvas& canvas = *home.controls().timing_window;
 
     TimingWindowTest()
     {
-        home.hooks().redraw_graphs = [this] { ++graph_redraws; };
+        QObject::connect(&timing, &TimingWindow::show_lap_info_requested,
+                         [this] { lap_info_shown_for.push_back(store.current_lap); });
+        QObject::connect(&timing, &TimingWindow::redraw_graphs_requested, [this] { ++graph_redraws; });
         // 75000 x 6000 twips: room for 80 lap columns and 18 rows.
         canvas.resize(5000, 400);
         store.clear_all_data();
@@ -407,7 +409,7 @@ TEST_F(TimingWindowTest, HoverPlacesAndTintsTheLapPopUpAndHighlightsTheCell)
 // picture; a full redraw on the next tick would wipe the highlight of the cell under the pointer.
 TEST_F(TimingWindowTest, AHoverHighlightOutlivesThePopUpHiding)
 {
-    home.hooks().refresh_timing_window = [this](bool recalc) { timing.refresh_timing_window(recalc); };
+    QObject::connect(&home, &Home::refresh_timing_window_requested, &timing, &TimingWindow::refresh_timing_window);
     const int outing = add_outing_row();
     const int first = add_timed_lap(outing, 90.0f);
     const int second = add_timed_lap(outing, 91.0f);

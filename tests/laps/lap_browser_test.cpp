@@ -81,7 +81,12 @@ struct LapBrowserTest : testing::Test {
     TestDataContext data;
     LapFileMaker maker;
     int redraws = 0;
-    LapBrowser browser{data.context, [this] { ++redraws; }};
+    LapBrowser browser{data.context};
+
+    LapBrowserTest()
+    {
+        QObject::connect(&browser, &LapBrowser::redraw_all_data_requested, [this] { ++redraws; });
+    }
 
     fs::path laps() const { return data.program_folder.path() / "Laps"; }
 

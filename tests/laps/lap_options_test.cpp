@@ -18,10 +18,17 @@ using testing::ElementsAre;
 class LapOptionsTest : public testing::Test, public LapWindowFixture {
 protected:
     std::vector<int> lap_info_shown_for;
-    LapOptions options{services(), [this] {
-        lap_info_shown_for.push_back(store.current_lap);
-        EXPECT_EQ(redraws, 0);  // the redraw follows the closing of LapInfo
-    }};
+    int redraws = 0;
+    LapOptions options{services()};
+
+    LapOptionsTest()
+    {
+        QObject::connect(&options, &LapOptions::show_lap_info_requested, [this] {
+            lap_info_shown_for.push_back(store.current_lap);
+            EXPECT_EQ(redraws, 0);  // the redraw follows the closing of LapInfo
+        });
+        QObject::connect(&options, &LapOptions::redraw_all_data_requested, [this] { ++redraws; });
+    }
 
     void click(const QString& name) { options.findChild<QPushButton*>(name)->click(); }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // A data set with one outing of two laps on a straight along x, and the services the lap
-// windows take, recording redraws.
+// windows take.
 
 #include <string>
 
@@ -20,7 +20,6 @@ struct LapWindowFixture {
     TestDataContext data;
     TelemetryStore& store = data.store;
     TrackMap track_map;
-    int redraws = 0;
     int outing = 0;
     int first_lap = 0;
     int lap = 0;  // the second lap, 10 s to 30 s: "0.20.000"
@@ -45,10 +44,7 @@ struct LapWindowFixture {
     // A boundary line across the straight 5 s into the lap: the off-track check fails it.
     void block_the_straight() { track_map.add_segment({150, -1, 150, 1, segment_boundary}); }
 
-    LapWindowServices services()
-    {
-        return {data.context, track_map, [this] { ++redraws; }};
-    }
+    LapWindowServices services() { return {data.context, track_map}; }
 
     std::string& text(int block) { return store.block_desc[static_cast<std::size_t>(block)]; }
 };

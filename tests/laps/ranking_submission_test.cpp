@@ -297,8 +297,8 @@ TEST_F(RankingSubmissionTest, TheUserIsKeptForNextTimeThePasswordOnlySealed)
     point_endpoints_at_test_servers(settings);
     const auto with_file_settings = [&] {
         return LapWindowServices{
-            DataContext{store, data.window, data.translator, data.log, settings, data.program_folder.path()}, track_map,
-            [] {}};
+            DataContext{store, data.window, data.translator, data.log, settings, data.program_folder.path()},
+            track_map};
     };
     typed_user = "  Robin Hale ";
     submit(*open_window(with_file_settings()));
@@ -449,7 +449,7 @@ TEST(ADemoOutingLap, ThatPassedEveryCheckIsOfferedUnderItsTracksIdentifier)
         if (data.store.block_type[static_cast<std::size_t>(block)] != block_lap)
             continue;
         data.store.current_lap = block;
-        const LapInfo info({data.context, map, [] {}});
+        const LapInfo info({data.context, map});
         const bool passed = info.findChild<QLabel*>("validcode")->text() == "Checking passed.";
         EXPECT_EQ(!info.findChild<QPushButton*>("BTN_export_to_ranking")->isHidden(), passed) << "lap block " << block;
         if (!passed)

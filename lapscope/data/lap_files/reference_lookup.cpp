@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "lapscope/data/base/program_folders.h"
 #include "lapscope/data/checks/delta_time.h"
 #include "lapscope/data/host/data_context.h"
 #include "lapscope/data/host/load_feedback.h"
@@ -14,11 +15,6 @@
 namespace lapscope {
 
 namespace {
-
-std::filesystem::path reference_folder(const std::filesystem::path& program_folder)
-{
-    return program_folder / "Reference";
-}
 
 constexpr std::string_view reference_prefix = "Reference_";
 
@@ -40,7 +36,7 @@ std::optional<std::filesystem::path> users_reference_file(const std::filesystem:
     if (std::filesystem::is_regular_file(exact, error))
         return exact;
     std::optional<std::filesystem::path> found;
-    for (std::filesystem::directory_iterator entry(reference_folder(program_folder), error), end;
+    for (std::filesystem::directory_iterator entry(ProgramFolders(program_folder).reference(), error), end;
          !error && entry != end; entry.increment(error)) {
         const std::filesystem::path& path = entry->path();
         std::error_code unreadable;
@@ -68,13 +64,13 @@ std::optional<std::filesystem::path> reference_file_of(const std::filesystem::pa
 
 std::filesystem::path reference_lap_path(const std::filesystem::path& program_folder, std::string_view track_key)
 {
-    return reference_folder(program_folder) / (std::string(reference_prefix) + std::string(track_key) + ".lap");
+    return ProgramFolders(program_folder).reference() / (std::string(reference_prefix) + std::string(track_key) + ".lap");
 }
 
 std::filesystem::path default_reference_lap_path(const std::filesystem::path& program_folder,
                                                  std::string_view track_key)
 {
-    return reference_folder(program_folder) / ("Default_" + std::string(track_key) + ".lap");
+    return ProgramFolders(program_folder).reference() / ("Default_" + std::string(track_key) + ".lap");
 }
 
 void look_up_reference_lap(DataContext& context, int first_new_block)

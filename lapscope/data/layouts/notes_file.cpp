@@ -5,6 +5,7 @@
 #include "lapscope/data/base/chosen_values.h"
 #include "lapscope/data/base/debug_log.h"
 #include "lapscope/data/base/folder_file.h"
+#include "lapscope/data/base/program_folders.h"
 
 namespace lapscope {
 
@@ -14,7 +15,7 @@ namespace {
 std::optional<std::filesystem::path> readable_notes_file(const std::filesystem::path& program_folder,
                                                          const std::string& name, DebugLog& log)
 {
-    const std::optional<std::filesystem::path> path = file_inside_folder(program_folder / "layouts", name);
+    const std::optional<std::filesystem::path> path = file_inside_folder(ProgramFolders(program_folder).layouts(), name);
     if (!path) {
         log.debug_log("Notes file " + name + " is not a file inside the layouts folder");
         return std::nullopt;

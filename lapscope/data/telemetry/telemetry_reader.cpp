@@ -13,6 +13,7 @@
 #include "lapscope/data/base/debug_log.h"
 #include "lapscope/data/base/file_signature.h"
 #include "lapscope/data/base/known_files.h"
+#include "lapscope/data/base/program_folders.h"
 #include "lapscope/data/base/read_only_file.h"
 #include "lapscope/data/base/scratch_folder.h"
 #include "lapscope/data/base/whole_file.h"
@@ -51,13 +52,6 @@ constexpr int lap_block_values = 5;
 constexpr int series_header_values = 3;  // 1, the row count, the column count
 
 enum class ReadOutcome { stored, refused };
-
-// The simulator's folder holds the program folder.
-fs::path simulator_folder(const fs::path& program_folder)
-{
-    const fs::path folder = program_folder.has_filename() ? program_folder : program_folder.parent_path();
-    return folder.parent_path();
-}
 
 // A driver name from the file names the player's save folder; one that is no single plain
 // file name (empty, "." or "..", or with a separator) names none.
@@ -235,7 +229,7 @@ private:
     {
         fs::path player_file;
         if (usable_as_file_name(driver_))
-            player_file = simulator_folder(context_.program_folder) / "vantor2002save" / driver_ / (driver_ + ".plr");
+            player_file = ProgramFolders(context_.program_folder).player_saves() / driver_ / (driver_ + ".plr");
         if (!concat_text_files(setup_file(), player_file, merged_setup_file(), feedback_))
             throw std::runtime_error("cannot write " + merged_setup_file().string());
         std::string failure;

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "lapscope/data/base/program_folders.h"
 #include "lapscope/data/text/dictionary_reader.h"
 #include "lapscope/data/text/text_basics.h"
 
@@ -80,11 +81,8 @@ std::string Translator::translate(std::string_view text)
 
 std::optional<std::filesystem::path> Translator::find_dictionary() const
 {
-    // The simulator's folder is the one holding the program folder.
-    auto program_folder = program_folder_;
-    if (!program_folder.has_filename())
-        program_folder = program_folder.parent_path();
-    for (auto candidate : {program_folder.parent_path() / "Options" / "telem.dic", program_folder / "telem.dic"}) {
+    // The simulator's own dictionary before the one shipped beside the program.
+    for (auto candidate : {ProgramFolders(program_folder_).simulator_options() / "telem.dic", program_folder_ / "telem.dic"}) {
         std::error_code error;
         if (std::filesystem::is_regular_file(candidate, error))
             return candidate;

@@ -9,6 +9,7 @@
 
 #include "lapscope/data/base/binary_io.h"
 #include "lapscope/data/base/chosen_values.h"
+#include "lapscope/data/base/program_folders.h"
 #include "lapscope/data/text/path_text.h"
 #include "lapscope/data/text/text_basics.h"
 
@@ -122,7 +123,7 @@ float track_name_check(std::string_view map_track_name)
 
 std::filesystem::path track_map_path(const std::filesystem::path& program_folder, std::string_view map_track_name)
 {
-    return program_folder / "tracks" / (file_name_of_path(map_track_name) + ".dat");
+    return ProgramFolders(program_folder).tracks() / (file_name_of_path(map_track_name) + ".dat");
 }
 
 } // namespace lapscope
