@@ -164,19 +164,6 @@ struct TwoOutings {
     }
 };
 
-// The process's current folder, where the upload copy _temp.lap goes, for one test.
-class InCurrentFolder {
-public:
-    explicit InCurrentFolder(const std::filesystem::path& folder) : before_(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(folder);
-    }
-    ~InCurrentFolder() { std::filesystem::current_path(before_); }
-
-private:
-    std::filesystem::path before_;
-};
-
 // A second copy hands its file over while the ranking takes its time to accept a lap: the lap
 // that goes up is the one submitted, and the handed-over file is loaded only afterwards.
 TEST(Program, AHandOverDuringARankingSubmissionWaitsForItsEnd)

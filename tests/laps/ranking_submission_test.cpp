@@ -22,6 +22,7 @@
 #include "lapscope/laps/lap_info.h"
 #include "lapscope/platform/qt_settings_store.h"
 #include "support/local_servers.h"
+#include "support/temp_folder.h"
 #include "support/track_map_files.h"
 #include "tools/telemetry_writer/demo_outing.h"
 #include "tools/track_map_maker/demo_track_map.h"
@@ -37,19 +38,6 @@ const std::string passing_lap = "LAPTIME=1.23.456 SECTOR1=0.30.100 SECTOR2=0.61.
                                 "TRK_WET=5 AIDS=[TC1AB1] OFFTRACK=PASS";
 const QColor green(0, 255, 0);
 const QColor red(255, 0, 0);
-
-// The process's current folder, where the upload copy _temp.lap goes, for one test.
-class InCurrentFolder {
-public:
-    explicit InCurrentFolder(const std::filesystem::path& folder) : before_(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(folder);
-    }
-    ~InCurrentFolder() { std::filesystem::current_path(before_); }
-
-private:
-    std::filesystem::path before_;
-};
 
 // A query "k=v&k=v" as its keys in order and its values percent-decoded, the way the ranking
 // reads it.

@@ -43,4 +43,18 @@ public:
     }
 };
 
+// The process's current folder, where the upload copy _temp.lap goes, for one test: the folder
+// before it is the current one again at the end.
+class InCurrentFolder {
+public:
+    explicit InCurrentFolder(const std::filesystem::path& folder) : before_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~InCurrentFolder() { std::filesystem::current_path(before_); }
+
+private:
+    std::filesystem::path before_;
+};
+
 } // namespace lapscope

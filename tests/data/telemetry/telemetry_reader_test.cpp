@@ -356,17 +356,15 @@ TEST_F(TelemetryReaderTest, LeavesNoScratchFilesBehind)
     test.root.write("work/_bin.tmp", "the user's own file");
     const char* old_tmpdir = std::getenv("TMPDIR");
     const std::string saved_tmpdir = old_tmpdir ? old_tmpdir : "";
-    const fs::path old_folder = fs::current_path();
     setenv("TMPDIR", temporary.c_str(), 1);
-    fs::current_path(work);
-
-    TelemetryWriter writer = outing(20);
-    writer.sector_mark(1, 0.1f);
-    writer.sector_mark(2, 0.2f);
-    writer.lap_mark(0.3f);
-    load(test.save(writer));
-
-    fs::current_path(old_folder);
+    {
+        const InCurrentFolder in_work(work);
+        TelemetryWriter writer = outing(20);
+        writer.sector_mark(1, 0.1f);
+        writer.sector_mark(2, 0.2f);
+        writer.lap_mark(0.3f);
+        load(test.save(writer));
+    }
     old_tmpdir ? setenv("TMPDIR", saved_tmpdir.c_str(), 1) : unsetenv("TMPDIR");
     ASSERT_EQ(store.block_type[2], block_lap);
     EXPECT_TRUE(fs::is_empty(temporary));
