@@ -48,10 +48,6 @@ double first_load_seconds(const fs::path& program_folder, const fs::path& outing
     const Clock::time_point start = Clock::now();
     load_telemetry_file(context, outing);
     const double seconds = seconds_since(start);
-    if (const char* dump = getenv("DUMP")) { const auto& st = window.store; std::ofstream o(dump, std::ios::binary);
-      o.write(reinterpret_cast<const char*>(st.sample_tape.data()), (st.tape_used + 1) * 4);
-      for (int b = 1; b <= st.block_count; ++b) { std::string d = st.block_desc[b]; auto p = d.find("DATE="); if (p != std::string::npos) d.erase(p, 21); o << b << ' ' << st.block_type[b] << ' ' << st.block_parent[b] << ' ' << st.block_start[b] << ' ' << d << '\n'; for (double e : st.block_extra[b]) o << e << ' '; }
-      for (int c = 1; c <= st.channel_count; ++c) { o << st.channel_names[c] << '\n'; } o << st.reference_lap << st.tape_used; }
     return window.store.reference_lap == 0 ? -1 : seconds;
 }
 

@@ -14,17 +14,12 @@ namespace lapscope {
 
 namespace {
 
-std::array<unsigned char, 4> read_four_bytes(std::istream& in)
+std::array<char, 4> read_four_bytes(std::istream& in)
 {
     std::array<char, 4> bytes{};
     if (!in.read(bytes.data(), bytes.size()))
         throw FileFormatError("file ends inside a 4-byte value");
-    return std::bit_cast<std::array<unsigned char, 4>>(bytes);
-}
-
-uint32_t little_endian_bits(const std::array<unsigned char, 4>& bytes)
-{
-    return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
+    return bytes;
 }
 
 void write_little_endian(std::ostream& out, uint32_t bits)
@@ -46,12 +41,12 @@ uint8_t read_byte(std::istream& in)
 
 int32_t read_long(std::istream& in)
 {
-    return static_cast<int32_t>(little_endian_bits(read_four_bytes(in)));
+    return static_cast<int32_t>(little_endian_bits(read_four_bytes(in).data()));
 }
 
 float read_single(std::istream& in)
 {
-    return std::bit_cast<float>(little_endian_bits(read_four_bytes(in)));
+    return single_in(read_four_bytes(in).data());
 }
 
 void read_singles(std::istream& in, std::span<float> values)
@@ -61,7 +56,7 @@ void read_singles(std::istream& in, std::span<float> values)
     if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
         throw FileFormatError("file ends inside a 4-byte value");
     for (float& value : values)
-        value = std::bit_cast<float>(little_endian_bits(std::bit_cast<std::array<unsigned char, 4>>(value)));
+        value = single_in(reinterpret_cast<const char*>(&value));
 }
 
 ZeroTerminatedText read_zero_terminated_string(std::istream& in, Pump& pump)

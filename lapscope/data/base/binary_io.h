@@ -12,6 +12,7 @@
 // never return a partial value; the stream's position is then unspecified. Writers write and
 // leave failures in the stream's state: check it before keeping the file.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <istream>
@@ -31,6 +32,17 @@ int32_t read_long(std::istream& in);
 float read_single(std::istream& in);
 // As many singles as `values` holds, read in one piece.
 void read_singles(std::istream& in, std::span<float> values);
+// The bits of the four bytes starting at `bytes`, and the single they hold, for bytes already
+// in memory.
+inline uint32_t little_endian_bits(const char* bytes)
+{
+    const auto byte = [&](int i) { return uint32_t{static_cast<unsigned char>(bytes[i])}; };
+    return byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
+}
+inline float single_in(const char* bytes)
+{
+    return std::bit_cast<float>(little_endian_bits(bytes));
+}
 // A zero-terminated text as read: its first chosen::max_outside_text_bytes bytes, and how many
 // bytes after them up to the zero were read and dropped.
 struct ZeroTerminatedText {

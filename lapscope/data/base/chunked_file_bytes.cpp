@@ -10,15 +10,23 @@ namespace {
 
 // Larger chunks read no faster, and a first load in a process pays for every fresh page.
 constexpr std::size_t chunk_size = 256 << 10;
+// One reader copies a file out of the system's cache slower than a walk through its records
+// goes; three keep ahead of it.
+constexpr std::size_t chunks_ahead = 3;
 
 } // namespace
 
 ReadAhead::~ReadAhead()
 {
+    stop();
+}
+
+void ReadAhead::stop()
+{
     if (pending_)
         wait();
-    thread_.request_stop();
-    wanted_.release();
+    if (thread_.request_stop())
+        wanted_.release();
 }
 
 void ReadAhead::start(int64_t offset, uint8_t* into, std::size_t size)
@@ -46,33 +54,44 @@ void ReadAhead::run(std::stop_token stop)
 }
 
 ChunkedFileBytes::ChunkedFileBytes(const ReadOnlyFile& file, int64_t offset, std::size_t longest_take)
-    : room_before_(longest_take), walked_(room_before_ + chunk_size), ahead_(room_before_ + chunk_size),
-      reader_(file), start_(offset - static_cast<int64_t>(room_before_)), next_(room_before_), end_(room_before_)
+    : room_before_(longest_take), walked_(new uint8_t[room_before_ + chunk_size]), next_read_(offset),
+      start_(offset - static_cast<int64_t>(room_before_)), next_(room_before_), end_(room_before_)
 {
-    read_ahead(offset);
+    for (std::size_t i = 0; i < chunks_ahead; ++i)
+        read_ahead(ahead_.emplace_back(file, room_before_ + chunk_size));
 }
 
-void ChunkedFileBytes::read_ahead(int64_t offset)
+// All readers are told to end before the first is waited for, so they end side by side.
+ChunkedFileBytes::~ChunkedFileBytes()
 {
-    reader_.start(offset, ahead_.data() + room_before_, chunk_size);
+    for (Ahead& ahead : ahead_)
+        ahead.reader.stop();
+}
+
+void ChunkedFileBytes::read_ahead(Ahead& ahead)
+{
+    ahead.reader.start(next_read_, ahead.bytes.get() + room_before_, chunk_size);
+    next_read_ += static_cast<int64_t>(chunk_size);
 }
 
 bool ChunkedFileBytes::move_on(std::size_t size)
 {
     if (at_end_)
         return false;
+    Ahead& ahead = ahead_[oldest_];
+    oldest_ = (oldest_ + 1) % ahead_.size();
     const std::size_t left = end_ - next_;
-    const std::size_t read = reader_.wait();
-    at_end_ = read == 0;
-    if (at_end_)
+    const std::size_t read = ahead.reader.wait();
+    at_end_ = read < chunk_size;
+    if (read == 0)
         return false;
-    std::memcpy(ahead_.data() + room_before_ - left, walked_.data() + next_, left);
-    const int64_t chunk_start = start_ + static_cast<int64_t>(end_);
-    walked_.swap(ahead_);
-    start_ = chunk_start - static_cast<int64_t>(room_before_);
+    std::memcpy(ahead.bytes.get() + room_before_ - left, walked_.get() + next_, left);
+    start_ += static_cast<int64_t>(end_) - static_cast<int64_t>(room_before_);
+    walked_.swap(ahead.bytes);
     next_ = room_before_ - left;
     end_ = room_before_ + read;
-    read_ahead(chunk_start + static_cast<int64_t>(read));
+    if (!at_end_)
+        read_ahead(ahead);
     return end_ - next_ >= size || move_on(size);
 }
 

@@ -40,7 +40,9 @@ struct LapFileContent {
     LapFileHeader header;
     int16_t block_type = 0;
     std::vector<std::string> channels;
-    std::vector<float> rows;  // channels.size() values per row
+    std::string bytes;  // the file's; the rows stay in them
+    std::size_t rows_offset = 0;
+    std::size_t row_count = 0;  // of channels.size() singles each
     std::vector<SetupPart> setups;
 };
 
@@ -63,8 +65,7 @@ SetupPart read_setup_part(std::istream& in)
     return setup;
 }
 
-// `byte_count`, the file's size, bounds the number of values its rows can hold.
-LapFileContent read_content(std::istream& in, std::size_t byte_count, Pump& pump)
+LapFileContent read_content(std::istringstream& in, Pump& pump)
 {
     LapFileContent content;
     content.header = read_lap_file_header(in);
@@ -80,18 +81,22 @@ LapFileContent read_content(std::istream& in, std::size_t byte_count, Pump& pump
     for (int32_t c = 0; c < channels; ++c)
         content.channels.push_back(read_counted_string(in));
 
-    // The rows end at the first one whose values add up to exactly 0. Room for them is taken
-    // once: growing the rows as they come copied them into fresh memory again and again.
-    content.rows.reserve(byte_count / sizeof(float));
-    std::vector<float> row(content.channels.size());
-    for (;;) {
-        read_singles(in, row);
+    // The rows end at the first one whose values add up to exactly 0. They are only counted
+    // here: copied out, they took as much fresh memory again before going onto the tape.
+    const std::string_view bytes = in.view();
+    const std::size_t row_bytes = content.channels.size() * sizeof(float);
+    content.rows_offset = static_cast<std::size_t>(in.tellg());
+    for (std::size_t row = content.rows_offset;; row += row_bytes) {
+        if (bytes.size() - row < row_bytes)
+            throw FileFormatError("file ends inside a 4-byte value");
         double sum = 0;
-        for (float value : row)
-            sum += value;
-        if (sum == 0)
+        for (std::size_t value = row; value < row + row_bytes; value += sizeof(float))
+            sum += single_in(bytes.data() + value);
+        if (sum == 0) {
+            in.seekg(static_cast<std::streamoff>(row + row_bytes));
             break;
-        content.rows.insert(content.rows.end(), row.begin(), row.end());
+        }
+        ++content.row_count;
         pump.pump_messages();
     }
 
@@ -121,12 +126,22 @@ bool push_all(TelemetryStore& store, const std::vector<float>& values)
     return true;
 }
 
+bool push_rows(TelemetryStore& store, const LapFileContent& content)
+{
+    const char* rows = content.bytes.data() + content.rows_offset;
+    const std::size_t values = content.row_count * content.channels.size();
+    for (std::size_t i = 0; i < values; ++i)
+        if (!store.push_value(single_in(rows + i * sizeof(float))))
+            return false;
+    return true;
+}
+
 // The outing's series header: 1, the row count, the column count and the columns' channel ids
 // (names the table lacks are added); nothing when the channel-name table is full.
 std::optional<std::vector<float>> outing_header(TelemetryStore& store, const LapFileContent& content)
 {
     const std::size_t columns = content.channels.size();
-    std::vector<float> header{1.0f, static_cast<float>(columns == 0 ? 0 : content.rows.size() / columns),
+    std::vector<float> header{1.0f, static_cast<float>(columns == 0 ? 0 : content.row_count),
                               static_cast<float>(columns)};
     for (const std::string& name : content.channels) {
         const int id = store.channel_index(name);
@@ -162,7 +177,7 @@ int store_content(TelemetryStore& store, const LapFileContent& content, const st
         return fail();
     store.block_parent[static_cast<std::size_t>(lap)] = static_cast<int16_t>(outing);
     const auto header = outing_header(store, content);
-    if (!header || !push_all(store, *header) || !push_all(store, content.rows))
+    if (!header || !push_all(store, *header) || !push_rows(store, content))
         return fail();
 
     for (const SetupPart& setup : content.setups)
@@ -202,7 +217,6 @@ std::optional<LapFileContent> read_lap_file(std::string bytes, const std::filesy
                                             Pump& pump, Dialogs& dialogs)
 {
     const bool chosen_lap = kind == LapKind::chosen_lap;
-    const std::size_t byte_count = bytes.size();
     std::istringstream in(std::move(bytes), std::ios::binary);  // taken over, not copied
     const std::optional<std::string> checksum = read_checksum_line(in);
     if (chosen_lap && checksum && *checksum != binary_signature(in.view())) {
@@ -212,11 +226,12 @@ std::optional<LapFileContent> read_lap_file(std::string bytes, const std::filesy
 
     LapFileContent content;
     try {
-        content = read_content(in, byte_count, pump);
+        content = read_content(in, pump);
     } catch (const FileFormatError& error) {
         refuse(dialogs, "The lap file is damaged:\r\n" + shown_path(path) + "\r\n" + error.what() + "\r\nIt cannot be loaded");
         return std::nullopt;
     }
+    content.bytes = std::move(in).str();  // taken back, not copied
     if (!chosen_lap)
         return content;
 
