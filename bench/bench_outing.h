@@ -105,4 +105,4 @@ inline void report_ratio(benchmark::State& state, const std::string& baseline, d
         state.counters["x_baseline"] = seconds / found->second;
 }
 
-} // namespace lapscope::bench
+}  // namespace lapscope::bench

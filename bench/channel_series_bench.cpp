@@ -58,4 +58,4 @@ BENCHMARK_CAPTURE(cut_lap_series, distance_rebased, "distance");
 BENCHMARK_CAPTURE(cut_lap_series, filtered, "filter[channel 50,10]");
 BENCHMARK_CAPTURE(cut_lap_series, maximum, "max[channel 50]");
 
-} // namespace
+}  // namespace

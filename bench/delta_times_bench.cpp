@@ -57,7 +57,8 @@ struct DrivenLaps {
             for (int lap = first; lap < first + outing_laps; ++lap) {
                 const int block = store.open_block(block_lap, static_cast<int16_t>(outing), "");
                 const float start = lap * samples * sample_time;
-                for (float value : {static_cast<float>(lap + 2), start, start + (samples - 1) * sample_time, 0.0f, 0.0f})
+                for (float value :
+                     {static_cast<float>(lap + 2), start, start + (samples - 1) * sample_time, 0.0f, 0.0f})
                     store.push_value(value);
                 if (lap == 0)
                     reference = block;
@@ -94,4 +95,4 @@ void BM_DeltaTimes(benchmark::State& state)
 // outing (one long telemetry run) adds a walk of the whole outing per series read.
 BENCHMARK(BM_DeltaTimes)->ArgName("laps_per_outing")->Arg(1)->Arg(laps + 1)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

@@ -122,16 +122,24 @@ void BM_FirstTelemetryLoad(benchmark::State& state)
 {
     const int megabytes = static_cast<int>(state.range(0));
     const BenchSimulator& simulator = simulator_of(megabytes);
-    const double seconds = time_children(
-        state, {time_load_argument, argument(simulator.program_folder), argument(simulator.outing)});
+    const double seconds = time_children(state, {time_load_argument, argument(simulator.program_folder),
+                                                 argument(simulator.outing)});
     report_ratio(state, baseline_name(megabytes), seconds);
 }
 
 void register_benchmarks()
 {
     for (int megabytes : {5, 50}) {
-        benchmark::RegisterBenchmark("BM_FirstReadOfBytes", BM_FirstReadOfBytes)->Arg(megabytes)->ArgName("MB")->Unit(benchmark::kMillisecond)->UseManualTime();
-        benchmark::RegisterBenchmark("BM_FirstTelemetryLoad", BM_FirstTelemetryLoad)->Arg(megabytes)->ArgName("MB")->Unit(benchmark::kMillisecond)->UseManualTime();
+        benchmark::RegisterBenchmark("BM_FirstReadOfBytes", BM_FirstReadOfBytes)
+            ->Arg(megabytes)
+            ->ArgName("MB")
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
+        benchmark::RegisterBenchmark("BM_FirstTelemetryLoad", BM_FirstTelemetryLoad)
+            ->Arg(megabytes)
+            ->ArgName("MB")
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
     }
 }
 
@@ -142,7 +150,7 @@ int print_seconds(double seconds)
     return seconds < 0 ? 1 : 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -34,8 +34,8 @@ constexpr int samples_per_lap = 6000;
 constexpr double sample_seconds = 0.02;
 constexpr double track_radius = 700;
 
-const std::vector<std::string> channels{"time", "distance", "velocity", "rpm", "throttle", "brake",
-                                        "gear", "steering", "x", "z"};
+const std::vector<std::string> channels{"time",  "distance", "velocity", "rpm", "throttle",
+                                        "brake", "gear",     "steering", "x",   "z"};
 
 void push_block(TelemetryStore& store, int16_t type, int16_t parent, const std::vector<std::string>& names,
                 const std::vector<std::vector<float>>& rows)
@@ -84,8 +84,9 @@ void fill_store(TelemetryStore& store)
     for (int lap = 0; lap < lap_count; ++lap) {
         std::vector<std::vector<float>> delta_rows;
         for (int i = 0; i < samples_per_lap; ++i)
-            delta_rows.push_back({float(i * sample_seconds), outing_rows[size_t(lap * samples_per_lap + i)][1] -
-                                                                 outing_rows[size_t(lap * samples_per_lap)][1],
+            delta_rows.push_back({float(i * sample_seconds),
+                                  outing_rows[size_t(lap * samples_per_lap + i)][1] -
+                                      outing_rows[size_t(lap * samples_per_lap)][1],
                                   float(0.3 * lap * std::sin(i * 0.001))});
         const int lap_block = 2 + lap;
         push_block(store, block_delta_series, int16_t(lap_block), {"time", "distance", "dtime"}, delta_rows);
@@ -103,6 +104,7 @@ struct Graph {
 };
 
 // Three columns of seven graphs, one of them the track map.
+// clang-format off
 const Graph graphs[max_graphs] = {
     {"distance", "velocity", 0, 5000, 0, 200, "MINORGRID"}, {"distance", "rpm", 0, 5000, 2000, 9000, ""},
     {"distance", "throttle", 0, 5000, 0, 1, ""},            {"distance", "brake", 0, 5000, 0, 1, ""},
@@ -116,6 +118,7 @@ const Graph graphs[max_graphs] = {
     {"distance", "gear", 1000, 2000, 0, 7, ""},             {"distance", "steering", 1000, 2000, -0.5, 0.5, ""},
     {"velocity", "rpm", 0, 200, 2000, 9000, "DOTS NOLINES"},
 };
+// clang-format on
 
 class FullRedraw {
 public:
@@ -175,7 +178,7 @@ void BM_FullRedrawWithZoomWindow(benchmark::State& state)
 }
 BENCHMARK(BM_FullRedrawWithZoomWindow)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -20,8 +20,9 @@ public:
     explicit LoadingWindow(const BenchSimulator& simulator) : LoadingWindow(simulator.program_folder) {}
 
     explicit LoadingWindow(const fs::path& program_folder)
-        : translator_(program_folder), log_(program_folder),
-          home_(HomeServices{store, translator_, log_, settings_, program_folder, "Vantor 2002 Telemetry"})
+        : translator_(program_folder)
+        , log_(program_folder)
+        , home_(HomeServices{store, translator_, log_, settings_, program_folder, "Vantor 2002 Telemetry"})
     {
         home_.resize(1600, 1200);
         home_.show();
@@ -46,4 +47,4 @@ private:
     Home home_;
 };
 
-} // namespace lapscope::bench
+}  // namespace lapscope::bench

@@ -23,4 +23,4 @@ inline int run_offscreen_benchmarks(int argc, char** argv, void (*register_bench
     return 0;
 }
 
-} // namespace lapscope::bench
+}  // namespace lapscope::bench

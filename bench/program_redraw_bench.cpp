@@ -38,7 +38,8 @@ constexpr double first_lap_cell_y = 950;
 class RunningProgram {
 public:
     explicit RunningProgram(int laps)
-        : simulator_(laps), program_(simulator_.program_folder, "\"" + simulator_.outing.string() + "\"")
+        : simulator_(laps)
+        , program_(simulator_.program_folder, "\"" + simulator_.outing.string() + "\"")
     {
         if (!program_.start())
             throw std::runtime_error("another copy of the program runs");
@@ -51,7 +52,10 @@ public:
     Home& home() { return program_.home(); }
     Program& program() { return program_; }
     TelemetryStore& store() { return program_.home().data_context().store; }
-    std::string layout(const std::string& file) const { return (simulator_.program_folder / "layouts" / file).string(); }
+    std::string layout(const std::string& file) const
+    {
+        return (simulator_.program_folder / "layouts" / file).string();
+    }
 
     void show_laps(bool shown)
     {
@@ -132,8 +136,9 @@ void BM_ShowOneLap(benchmark::State& state)
     running.show_laps(false);
     running.home().redraw_all_data();
     Canvas& timing_window = *running.home().controls().timing_window;
-    const double seconds = seconds_per_iteration(
-        state, [&] { emit timing_window.mouse_pressed(mouse_left, first_lap_cell_x, first_lap_cell_y); });
+    const double seconds = seconds_per_iteration(state, [&] {
+        emit timing_window.mouse_pressed(mouse_left, first_lap_cell_x, first_lap_cell_y);
+    });
     report_ratio(state, baseline_name(laps), seconds);
 }
 
@@ -156,7 +161,7 @@ void register_benchmarks()
                 ->MinTime(seconds_each);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

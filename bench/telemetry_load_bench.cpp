@@ -81,12 +81,20 @@ void register_benchmarks()
 {
     // Rates by the clock on the wall: a load waits for its threads, which its own CPU time leaves out.
     for (int megabytes : {5, 50, 200}) {
-        benchmark::RegisterBenchmark("BM_FileBytesAlone", BM_FileBytesAlone)->Arg(megabytes)->ArgName("MB")->Unit(benchmark::kMillisecond)->UseRealTime();
-        benchmark::RegisterBenchmark("BM_TelemetryLoad", BM_TelemetryLoad)->Arg(megabytes)->ArgName("MB")->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark("BM_FileBytesAlone", BM_FileBytesAlone)
+            ->Arg(megabytes)
+            ->ArgName("MB")
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("BM_TelemetryLoad", BM_TelemetryLoad)
+            ->Arg(megabytes)
+            ->ArgName("MB")
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     }
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

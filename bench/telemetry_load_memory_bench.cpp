@@ -66,7 +66,7 @@ void BM_TelemetryLoadPeakMemory(benchmark::State& state)
     }
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_TelemetryLoadPeakMemory)->Arg(500)->ArgName("MB")->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -63,7 +63,7 @@ void read_one(int op, std::istream& in, Pump& pump)
     }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

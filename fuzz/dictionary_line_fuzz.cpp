@@ -42,7 +42,7 @@ void set_and_check(Lines lines, std::string_view name, std::string_view value)
         check(reread == lines);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

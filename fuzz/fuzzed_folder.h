@@ -18,7 +18,15 @@
 #include <string>
 #include <vector>
 
-enum class EntryKind : std::uint8_t { absent, file, folder, link_to_other, link_to_nothing, link_to_itself, kMaxValue = link_to_itself };
+enum class EntryKind : std::uint8_t {
+    absent,
+    file,
+    folder,
+    link_to_other,
+    link_to_nothing,
+    link_to_itself,
+    kMaxValue = link_to_itself
+};
 
 // What was put at one name.
 struct FolderEntry {
@@ -40,7 +48,9 @@ inline std::vector<FolderEntry> build_fuzzed_folder(FuzzedDataProvider& input, c
     std::vector<std::size_t> link_targets;
     for (const std::string& name : names) {
         const EntryKind kind = input.ConsumeEnum<EntryKind>();
-        link_targets.push_back(kind == EntryKind::link_to_other ? input.ConsumeIntegralInRange<std::size_t>(0, names.size() - 1) : 0);
+        link_targets.push_back(kind == EntryKind::link_to_other
+                                   ? input.ConsumeIntegralInRange<std::size_t>(0, names.size() - 1)
+                                   : 0);
         entries.push_back({folder / name, kind});
     }
     std::size_t files_left = 0;

@@ -34,7 +34,7 @@ void fill(TelemetryStore& store)
         store.push_value(value);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -18,7 +18,7 @@ bool writable(const lapscope::LayoutGraph& graph)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

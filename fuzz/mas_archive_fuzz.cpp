@@ -94,7 +94,7 @@ void replace_any_entry(const Workspace& work, std::string_view input)
     check_outcome(work, input, replaced, before->records.size());
 }
 
-} // namespace
+}  // namespace
 
 // Every patch ends with fsync: on a memory file system the runs do not wait for the disk.
 extern "C" int LLVMFuzzerInitialize(int*, char***)

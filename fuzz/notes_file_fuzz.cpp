@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const std::filesystem::path program_folder = scratch.path() / "lapscope";
     static const std::vector<std::string> names{"layouts", "layouts/notes.txt", "layouts/sub", "layouts/sub/notes.txt",
                                                 "outside.txt"};
-    static const std::vector<std::string> notes_names{"notes.txt", "sub\\notes.txt", "sub/notes.txt", "sub",
-                                                      "../outside.txt", "/etc/hostname", "missing.txt", ""};
+    static const std::vector<std::string> notes_names{"notes.txt",      "sub\\notes.txt", "sub/notes.txt", "sub",
+                                                      "../outside.txt", "/etc/hostname",  "missing.txt",   ""};
     FuzzedDataProvider input(data, size);
     const std::string& notes_name = notes_names[input.ConsumeIntegralInRange<std::size_t>(0, notes_names.size() - 1)];
     build_fuzzed_folder(input, program_folder, names);

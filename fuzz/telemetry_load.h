@@ -26,8 +26,10 @@ struct SimulatorFolders {
 inline const std::filesystem::path seed_outing = LAPSCOPE_FUZZ_SEEDS "/telemetry_reader_fuzz/small_outing.spt";
 
 struct FuzzLoad {
-    explicit FuzzLoad(const std::filesystem::path& program_folder) : translator(program_folder), log(program_folder)
-    , context{store, window, translator, log, settings, program_folder}
+    explicit FuzzLoad(const std::filesystem::path& program_folder)
+        : translator(program_folder)
+        , log(program_folder)
+        , context{store, window, translator, log, settings, program_folder}
     {
     }
 

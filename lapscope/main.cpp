@@ -11,8 +11,9 @@ namespace {
 std::filesystem::path program_folder()
 {
     const char* home = std::getenv("LAPSCOPE_HOME");
-    std::filesystem::path folder = home && *home ? std::filesystem::path(home)
-                                                 : std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
+    std::filesystem::path folder = home && *home
+                                       ? std::filesystem::path(home)
+                                       : std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
     folder = folder.lexically_normal();
     return folder.has_filename() ? folder : folder.parent_path();
 }
@@ -27,7 +28,7 @@ std::string command_line(int argc, char** argv)
     return line;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -29,4 +29,4 @@ inline std::string_view trim_blanks_and_controls(std::string_view text)
     return text;
 }
 
-} // namespace ascii_text
+}  // namespace ascii_text

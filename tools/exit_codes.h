@@ -10,4 +10,4 @@ inline constexpr int failed = 1;
 // The command line was wrong; nothing was touched.
 inline constexpr int usage = 2;
 
-} // namespace exit_codes
+}  // namespace exit_codes

@@ -18,4 +18,4 @@ inline std::filesystem::path resolved(const std::filesystem::path& path)
     return error ? path : target;
 }
 
-} // namespace link_target
+}  // namespace link_target

@@ -29,4 +29,4 @@ inline std::optional<std::string> password_for_step(int argc, const char* tool)
     return password;
 }
 
-} // namespace password_input
+}  // namespace password_input

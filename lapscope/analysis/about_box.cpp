@@ -13,9 +13,8 @@ namespace lapscope {
 
 namespace {
 
-const char* const credit_lines =
-    "Telemetry analysis for the Quillet 2002 simulator, Vantor edition.\r\n"
-    "Built with C++ and Qt; fonts by the Liberation project.";
+const char* const credit_lines = "Telemetry analysis for the Quillet 2002 simulator, Vantor edition.\r\n"
+                                 "Built with C++ and Qt; fonts by the Liberation project.";
 
 QLabel* make_label(QWidget* parent, const char* name, const TwipRect& rect, QFont font, Colour colour)
 {
@@ -36,7 +35,7 @@ QFont times_font(double points, bool bold, bool italic)
     return font;
 }
 
-} // namespace
+}  // namespace
 
 ProgramVersion program_version()
 {
@@ -65,13 +64,15 @@ AboutBox::AboutBox(const std::string& application_title, QWidget* parent) : QDia
     frame->setGeometry(rect().adjusted(4, 4, -4, -4));
     frame->setStyleSheet("border: 1px solid rgb(85, 102, 119);");
 
-    auto* title = make_label(this, "title", {0, 480, window.width, 600}, times_font(18, true, true), rgb(128, 128, 255));
+    auto* title = make_label(this, "title", {0, 480, window.width, 600}, times_font(18, true, true),
+                             rgb(128, 128, 255));
     title->setAlignment(Qt::AlignCenter);
     title->setText(to_qstring(application_title));
 
     // The created width is too narrow for the text in this font, so the label grows about
     // its centre.
-    auto* version = make_label(this, "lblVersion", {3435, 1380, 765, 285}, times_font(12, false, true), rgb(128, 128, 128));
+    auto* version = make_label(this, "lblVersion", {3435, 1380, 765, 285}, times_font(12, false, true),
+                               rgb(128, 128, 128));
     version->setAlignment(Qt::AlignCenter);
     version->setText(to_qstring(version_text(program_version())));
     const int needed = version->sizeHint().width();
@@ -79,7 +80,8 @@ AboutBox::AboutBox(const std::string& application_title, QWidget* parent) : QDia
         version->setGeometry(version->geometry().adjusted(-(needed - version->width() + 1) / 2, 0,
                                                           (needed - version->width() + 1) / 2, 0));
 
-    auto* credits = make_label(this, "lblCredits", {1020, 1980, 5805, 855}, times_font(9.75, false, false), rgb(128, 128, 255));
+    auto* credits = make_label(this, "lblCredits", {1020, 1980, 5805, 855}, times_font(9.75, false, false),
+                               rgb(128, 128, 255));
     credits->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     credits->setWordWrap(true);
     credits->setText(to_qstring(credit_lines));
@@ -93,4 +95,4 @@ AboutBox::AboutBox(const std::string& application_title, QWidget* parent) : QDia
     connect(exit, &QToolButton::clicked, this, &QDialog::accept);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

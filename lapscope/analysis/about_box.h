@@ -24,4 +24,4 @@ public:
     explicit AboutBox(const std::string& application_title, QWidget* parent = nullptr);
 };
 
-} // namespace lapscope
+}  // namespace lapscope

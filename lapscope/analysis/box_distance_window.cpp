@@ -39,4 +39,4 @@ BoxDistanceWindow box_distance_window(TelemetryStore& store, GraphScratch& scrat
     return window;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

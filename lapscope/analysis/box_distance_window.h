@@ -22,4 +22,4 @@ BoxDistanceWindow box_distance_window(TelemetryStore& store, GraphScratch& scrat
                                       const std::string& y_channel, double x_from, double x_to, double y_bottom,
                                       double y_top);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -12,7 +12,7 @@ std::string trim_blanks(const std::string& text)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-} // namespace
+}  // namespace
 
 CommandLineFile command_line_file(const std::string& text)
 {
@@ -24,4 +24,4 @@ CommandLineFile command_line_file(const std::string& text)
     return {trimmed.substr(1, trimmed.size() - 2), true};
 }
 
-} // namespace lapscope
+}  // namespace lapscope

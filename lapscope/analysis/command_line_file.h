@@ -14,4 +14,4 @@ struct CommandLineFile {
 // A lone double quote leaves an empty name.
 CommandLineFile command_line_file(const std::string& text);
 
-} // namespace lapscope
+}  // namespace lapscope

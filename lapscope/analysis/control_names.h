@@ -10,4 +10,4 @@ inline std::string indexed_name(const std::string& row, int index)
     return row + "_" + std::to_string(index);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

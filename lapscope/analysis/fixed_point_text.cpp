@@ -31,4 +31,4 @@ int column_decimals(double largest)
     return 2;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

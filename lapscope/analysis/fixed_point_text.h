@@ -15,4 +15,4 @@ std::string fixed_point_text(double value, int decimals, char decimal_mark = use
 // 100, none above 1000.
 int column_decimals(double largest);
 
-} // namespace lapscope
+}  // namespace lapscope

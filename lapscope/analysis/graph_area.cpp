@@ -11,7 +11,7 @@ double held(double fraction)
     return std::clamp(fraction, -panel_box_limit, 1 + panel_box_limit);
 }
 
-} // namespace
+}  // namespace
 
 GraphArea graph_area(double inner_width, double inner_height)
 {
@@ -27,7 +27,8 @@ TwipRect panel_rect(const GraphArea& area, const GraphBox& box)
     const double left = held(box.left);
     const double top = held(box.top);
     return {area.left + area.width * left, area.top + area.height * top,
-            std::max(0.0, area.width * (held(box.right) - left)), std::max(0.0, area.height * (held(box.bottom) - top))};
+            std::max(0.0, area.width * (held(box.right) - left)),
+            std::max(0.0, area.height * (held(box.bottom) - top))};
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -24,4 +24,4 @@ TwipRect panel_rect(const GraphArea& area, const GraphBox& box);
 // How far outside the area (in area widths or heights) a box edge may reach.
 inline constexpr double panel_box_limit = 2;
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -81,8 +81,8 @@ std::optional<PanelWindow> panel_window(const ValueRange& range, double width, d
     const double mx = margin_twips * hx / width;
     const double my = margin_twips * hy / height;
     const PanelWindow window{cx - hx - mx, cx + hx + mx, cy - hy - my, cy + hy + my};
-    const bool finite = std::isfinite(window.left) && std::isfinite(window.right) &&
-                        std::isfinite(window.bottom) && std::isfinite(window.top);
+    const bool finite = std::isfinite(window.left) && std::isfinite(window.right) && std::isfinite(window.bottom) &&
+                        std::isfinite(window.top);
     if (!finite || window.left == window.right || window.bottom == window.top)
         return std::nullopt;
     return window;
@@ -260,7 +260,7 @@ void draw_titles(Canvas& panel, const GraphTable& table, int g, const PanelWindo
     panel.set_font_bold(false);
 }
 
-} // namespace
+}  // namespace
 
 AxisGrid axis_grid(double min, double max)
 {
@@ -318,4 +318,4 @@ void draw_graph_frame(Canvas& panel, const GraphTable& table, int g, const ZoomW
     panel.set_fore_colour(frame_colour);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

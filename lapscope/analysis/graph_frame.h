@@ -54,4 +54,4 @@ double titles_bottom(Canvas& panel, const GraphTable& table, int g);
 // is 0.
 void draw_graph_frame(Canvas& panel, const GraphTable& table, int g, const ZoomWindow& zoom, double display_in_mph);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -14,7 +14,7 @@ namespace {
 // Enter shows the zoom window with this much of its own width round it.
 constexpr double applied_window_margin = 1.2;
 
-} // namespace
+}  // namespace
 
 void GraphZoom::key_up(int g, int key_code)
 {
@@ -67,4 +67,4 @@ void GraphZoom::move_zoom_window(int g, double quarters)
     redraw_all_from(g);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -28,4 +28,4 @@ int read_series(TelemetryStore& store, int block, std::string_view expression, s
     return count;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

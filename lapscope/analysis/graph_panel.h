@@ -56,4 +56,4 @@ struct GraphPanel {
     FontSizes font_sizes;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -25,17 +25,29 @@ bool is_graph(int g)
     return g >= 0 && g < max_graphs;
 }
 
-} // namespace
+}  // namespace
 
 GraphRenderer::GraphRenderer(Home& home, const GraphTable& table, const ZoomWindow& zoom, TrackMap& track_map)
-    : home_(home), context_(home.data_context()), table_(table), zoom_(zoom), track_map_(track_map)
+    : home_(home)
+    , context_(home.data_context())
+    , table_(table)
+    , zoom_(zoom)
+    , track_map_(track_map)
 {
 }
 
 GraphPanel GraphRenderer::panel(int g)
 {
-    return {*home_.controls().graph1[g], g, table_, scratch_, context_.store, context_.translator, context_.log,
-            context_.program_folder, home_.display_in_mph(), home_.font_sizes()};
+    return {*home_.controls().graph1[g],
+            g,
+            table_,
+            scratch_,
+            context_.store,
+            context_.translator,
+            context_.log,
+            context_.program_folder,
+            home_.display_in_mph(),
+            home_.font_sizes()};
 }
 
 void GraphRenderer::draw_graph_frame(int g)
@@ -115,4 +127,4 @@ void GraphRenderer::draw_item(int block, int g)
         draw_trace(drawing, zoom_, block, colour);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -44,4 +44,4 @@ private:
     GraphScratch scratch_;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -43,4 +43,4 @@ struct ZoomWindow {
     double zoom_centre = 0;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -22,4 +22,4 @@ GraphTitles graph_titles(std::string_view options, std::string_view x_channel, s
     return {translator.translate(left), translator.translate(right)};
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -18,4 +18,4 @@ struct GraphTitles {
 GraphTitles graph_titles(std::string_view options, std::string_view x_channel, std::string_view y_channel,
                          Translator& translator);
 
-} // namespace lapscope
+}  // namespace lapscope

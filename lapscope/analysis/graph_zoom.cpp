@@ -44,10 +44,14 @@ bool is_special_panel(const std::string& x_channel)
     return x_channel == "SUMMARY" || x_channel == "HISTOGRAM";
 }
 
-} // namespace
+}  // namespace
 
 GraphZoom::GraphZoom(Home& home, GraphTable& table, ZoomWindow& zoom, LayoutLoader& layouts, GraphRenderer& renderer)
-    : home_(home), table_(table), zoom_(zoom), layouts_(layouts), renderer_(renderer)
+    : home_(home)
+    , table_(table)
+    , zoom_(zoom)
+    , layouts_(layouts)
+    , renderer_(renderer)
 {
 }
 
@@ -210,9 +214,9 @@ void GraphZoom::release_on_xy_graph(int g, Release release)
 
 void GraphZoom::offer_distance_window_of(int g, const Box& box)
 {
-    const BoxDistanceWindow window =
-        box_distance_window(home_.data_context().store, renderer_.scratch(), table_.graph_x_channel[g],
-                            table_.graph_y_channel[g], box.from, box.to, box.bottom, box.top);
+    const BoxDistanceWindow window = box_distance_window(home_.data_context().store, renderer_.scratch(),
+                                                         table_.graph_x_channel[g], table_.graph_y_channel[g], box.from,
+                                                         box.to, box.bottom, box.top);
     zoom_ = {"distance", window.from, window.to, (window.from + window.to) / 2};
     // A box round a whole lap offers no window; neither does one that holds no sample.
     if (window.whole_lap || !window.found())
@@ -274,4 +278,4 @@ void connect_graph_panels(HomeControls& controls, GraphZoom& zoom)
     }
 }
 
-} // namespace lapscope
+}  // namespace lapscope

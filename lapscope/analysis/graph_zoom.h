@@ -91,4 +91,4 @@ private:
 // Connects every graph panel's mouse and key signals to `zoom`'s handlers.
 void connect_graph_panels(HomeControls& controls, GraphZoom& zoom);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -29,11 +29,11 @@ constexpr char plain_picture[] = "button_up.bmp";
 
 QString caption_style(Colour colour)
 {
-    return "QLabel { background: transparent; color: " + to_qcolor(colour).name() + "; } QLabel:disabled { color: " +
-           to_qcolor(greyed_caption).name() + "; }";
+    return "QLabel { background: transparent; color: " + to_qcolor(colour).name() +
+           "; } QLabel:disabled { color: " + to_qcolor(greyed_caption).name() + "; }";
 }
 
-} // namespace
+}  // namespace
 
 GroupButtons::GroupButtons(Home& home, LayoutLoader& loader)
     : home_(home)
@@ -54,8 +54,8 @@ void GroupButtons::load_layout_groups()
         c.group_back[n]->hide();
         c.group_label[n]->hide();
     }
-    const LayoutGroupFiles files =
-        read_layout_group_files(layouts_folder_, HomeControls::group_button_count, home_.data_context().log);
+    const LayoutGroupFiles files = read_layout_group_files(layouts_folder_, HomeControls::group_button_count,
+                                                           home_.data_context().log);
     groups_ = files.groups;
     for (int n = 0; n < static_cast<int>(groups_.size()); ++n) {
         c.group_back[n]->show();
@@ -142,8 +142,7 @@ QPixmap GroupButtons::button_picture(const char* file_name)
 {
     const std::filesystem::path path = layouts_folder_ / file_name;
     QPixmap picture;
-    if (!picture.load(qt_path(path)) &&
-        reported_pictures_.insert(file_name).second)
+    if (!picture.load(qt_path(path)) && reported_pictures_.insert(file_name).second)
         home_.data_context().log.debug_log("Button picture " + path.string() + " is missing or unreadable");
     return picture;
 }
@@ -153,4 +152,4 @@ std::string GroupButtons::layout_path(int group, int number) const
     return groups_[group].file_stem + std::to_string(number) + ".lay";
 }
 
-} // namespace lapscope
+}  // namespace lapscope

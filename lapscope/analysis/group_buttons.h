@@ -53,4 +53,4 @@ private:
     std::set<std::string> reported_pictures_;  // missing button pictures already logged
 };
 
-} // namespace lapscope
+}  // namespace lapscope

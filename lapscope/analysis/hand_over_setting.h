@@ -7,6 +7,6 @@ namespace lapscope {
 namespace hand_over_setting {
 inline constexpr char section[] = "Filepaths";
 inline constexpr char key[] = "LOADME";
-} // namespace hand_over_setting
+}  // namespace hand_over_setting
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -44,7 +44,7 @@ double sample_share(GraphPanel& panel, int block)
     return std::isfinite(share) ? share : 0;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<int> HistogramBands::band_of(double value) const
 {
@@ -116,4 +116,4 @@ void draw_histogram(GraphPanel& panel, int block)
     canvas.set_draw_width(1);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -37,4 +37,4 @@ std::vector<double> histogram_time_shares(GraphPanel& panel, int block, const Hi
 // of the lap's time (in percent) that the y channel spends in it.
 void draw_histogram(GraphPanel& panel, int block);
 
-} // namespace lapscope
+}  // namespace lapscope

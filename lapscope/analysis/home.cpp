@@ -48,10 +48,13 @@ std::filesystem::path help_document(const std::filesystem::path& program_folder)
     return ProgramFolders(program_folder).simulator_options() / "Quillet_2002_Telemetry.doc";
 }
 
-} // namespace
+}  // namespace
 
 Home::Home(HomeServices services, QWidget* parent)
-    : QWidget(parent), services_(std::move(services)), timer_(this), boxes_(services_.application_title)
+    : QWidget(parent)
+    , services_(std::move(services))
+    , timer_(this)
+    , boxes_(services_.application_title)
 {
     setObjectName("home");
     create_controls();
@@ -79,8 +82,7 @@ void Home::connect_buttons()
 
 DataContext Home::data_context()
 {
-    return {services_.store, *this, services_.translator, services_.log, services_.settings,
-            services_.program_folder};
+    return {services_.store, *this, services_.translator, services_.log, services_.settings, services_.program_folder};
 }
 
 std::string Home::translate(const std::string& text)
@@ -109,9 +111,8 @@ void Home::start_up(const std::string& command_line)
     services_.store.current_track = "(no data loaded)";
 
     const std::pair<QToolButton*, const char*> tool_tips[] = {
-        {c.browser, "load lap"}, {c.ranking_home, "view world rankings"}, {c.help, "Help"},
-        {c.about, "About"}, {c.exit, "Exit"}, {c.return_to_garage, "return to garage"},
-        {c.minimise, "minimise"}};
+        {c.browser, "load lap"}, {c.ranking_home, "view world rankings"},  {c.help, "Help"},        {c.about, "About"},
+        {c.exit, "Exit"},        {c.return_to_garage, "return to garage"}, {c.minimise, "minimise"}};
     for (const auto& [button, text] : tool_tips)
         button->setToolTip(to_qstring(translate(text)));
     c.return_to_garage->hide();
@@ -443,4 +444,4 @@ std::string Home::disk_serial_id(const std::filesystem::path& folder)
     return lapscope::disk_serial_id(folder);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -59,13 +59,13 @@ struct HomeControls {
     QScrollBar* outing_scroll = nullptr;
     QComboBox* layout_list = nullptr;
     std::array<QToolButton*, 2> layoutflick{};
-    QLabel* layout_label = nullptr;  // LBL_Layout
+    QLabel* layout_label = nullptr;                         // LBL_Layout
     std::array<QLabel*, group_button_count> group_back{};   // BTN_back
     std::array<QLabel*, group_button_count> group_label{};  // BTN_Label
-    Canvas* progress_box = nullptr;    // progressbox
-    QLabel* progress_label = nullptr;  // progressLabel, inside progressbox
-    QLabel* title = nullptr;           // LabelTitle
-    QLabel* title_shadow = nullptr;    // LabelTitleShadow
+    Canvas* progress_box = nullptr;                         // progressbox
+    QLabel* progress_label = nullptr;                       // progressLabel, inside progressbox
+    QLabel* title = nullptr;                                // LabelTitle
+    QLabel* title_shadow = nullptr;                         // LabelTitleShadow
     QToolButton* load_telemetry = nullptr;
     QToolButton* browser = nullptr;
     QToolButton* ranking_home = nullptr;
@@ -81,7 +81,12 @@ struct HomeControls {
 // The main window `home`: start-up, the one-second timer (screen-size watch, hand-over
 // pick-up, deferred repaint), the command buttons, the placement of its controls on every
 // resize, and the services the data layer asks of its host.
-class Home : public QWidget, public LoadFeedback, public Dialogs, public Desktop, public MachineIds, public AnalysisPanels {
+class Home : public QWidget,
+             public LoadFeedback,
+             public Dialogs,
+             public Desktop,
+             public MachineIds,
+             public AnalysisPanels {
     Q_OBJECT
 public:
     static constexpr int timer_interval_ms = 1000;
@@ -136,7 +141,7 @@ signals:
     // Work of the program's other parts that the main window asks for at fixed points; the
     // program connects them, and one left unconnected does nothing.
     void load_telemetry_file_requested(const std::string& path);
-    void load_layout_groups_requested();  // reads groups.ini and loads the start-up layout
+    void load_layout_groups_requested();                  // reads groups.ini and loads the start-up layout
     void load_layout_requested(const std::string& name);  // a layout file or "CURRENT"
     void refresh_timing_window_requested(bool recalc);
     void redraw_graphs_requested();     // redraws graph panels 0 .. graph_count - 1
@@ -198,4 +203,4 @@ private:
     bool picture_exposed_ = false;  // as the last expose event of the window left it
 };
 
-} // namespace lapscope
+}  // namespace lapscope

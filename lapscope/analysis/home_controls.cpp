@@ -62,8 +62,7 @@ Widget* make(QWidget* parent, const std::string& name, const TwipRect& rect)
     return widget;
 }
 
-QToolButton* make_picture_button(QWidget* parent, const std::string& name, const TwipRect& rect,
-                                 ButtonPicture picture)
+QToolButton* make_picture_button(QWidget* parent, const std::string& name, const TwipRect& rect, ButtonPicture picture)
 {
     auto* button = make<QToolButton>(parent, name, rect);
     button->setIcon(button_picture(picture, button->width()));
@@ -80,7 +79,7 @@ QLabel* make_label(QWidget* parent, const std::string& name, const TwipRect& rec
     return label;
 }
 
-} // namespace
+}  // namespace
 
 void Home::create_controls()
 {
@@ -105,7 +104,8 @@ void Home::create_controls()
     // The layout list, which nothing fills, is placed where the timing table and its scroll bar
     // cover it: created before them, it lies beneath.
     c.layout_list = make<QComboBox>(this, "LayoutList", layout_list_rect);
-    c.layoutflick[0] = make_picture_button(this, indexed_name("layoutflick", 0), layoutflick_rect, ButtonPicture::previous);
+    c.layoutflick[0] = make_picture_button(this, indexed_name("layoutflick", 0), layoutflick_rect,
+                                           ButtonPicture::previous);
     c.layoutflick[1] = make_picture_button(this, indexed_name("layoutflick", 1), layoutflick_rect, ButtonPicture::next);
 
     c.timing_window = make<Canvas>(this, "TimingWindow", timing_rect);
@@ -140,7 +140,8 @@ void Home::create_controls()
         label->setFont(bold);
     }
 
-    c.load_telemetry = make_picture_button(this, "BTN_LoadTelemetry", load_telemetry_rect, ButtonPicture::load_telemetry);
+    c.load_telemetry = make_picture_button(this, "BTN_LoadTelemetry", load_telemetry_rect,
+                                           ButtonPicture::load_telemetry);
     c.load_telemetry->hide();
     c.browser = make_picture_button(this, "BTN_Browser", browser_rect, ButtonPicture::lap_browser);
     c.ranking_home = make_picture_button(this, "BTN_ranking_home", ranking_rect, ButtonPicture::world_ranking);
@@ -180,4 +181,4 @@ void Home::set_colours()
     c.layout_list->setStyleSheet("QComboBox { background: black; color: " + style_colour(layout_list_text) + "; }");
 }
 
-} // namespace lapscope
+}  // namespace lapscope

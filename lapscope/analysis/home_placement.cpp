@@ -107,4 +107,4 @@ FontSizes place_home_controls(const WindowTwips& window, int screen_width, Contr
     return fonts;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -57,4 +57,4 @@ ScreenPixels parse_resolution_text(const std::string& text);
 // `rects` with its current position; the group buttons are all "BTN_back_i" entries from 0 on.
 FontSizes place_home_controls(const WindowTwips& window, int screen_width, ControlRects& rects);
 
-} // namespace lapscope
+}  // namespace lapscope

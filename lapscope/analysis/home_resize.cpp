@@ -32,7 +32,7 @@ void set_point_size(QWidget& widget, int points)
     widget.setFont(font);
 }
 
-} // namespace
+}  // namespace
 
 void Home::resizeEvent(QResizeEvent* event)
 {
@@ -76,10 +76,10 @@ void Home::place_controls()
 std::vector<QWidget*> Home::placed_controls() const
 {
     const HomeControls& c = controls_;
-    std::vector<QWidget*> placed{c.home_background, c.button_frame, c.timing_window, c.lap_scroll,
-                                 c.outing_scroll, c.layout_list, c.layoutflick[0], c.layoutflick[1],
-                                 c.layout_label, c.title, c.title_shadow, c.progress_box,
-                                 c.exit, c.return_to_garage, c.minimise};
+    std::vector<QWidget*> placed{
+        c.home_background, c.button_frame,   c.timing_window,  c.lap_scroll,       c.outing_scroll,
+        c.layout_list,     c.layoutflick[0], c.layoutflick[1], c.layout_label,     c.title,
+        c.title_shadow,    c.progress_box,   c.exit,           c.return_to_garage, c.minimise};
     placed.insert(placed.end(), c.group_back.begin(), c.group_back.end());
     placed.insert(placed.end(), c.group_label.begin(), c.group_label.end());
     return placed;
@@ -109,4 +109,4 @@ void Home::apply_fonts()
         set_point_size(*label, font_sizes_.large);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

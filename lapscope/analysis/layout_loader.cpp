@@ -27,7 +27,7 @@ namespace {
 constexpr char revert_layout_name[] = "_revert_layout.ini";
 constexpr char single_layout_name[] = "_single_layout.ini";
 
-} // namespace
+}  // namespace
 
 LayoutLoader::LayoutLoader(Home& home, GraphTable& table)
     : home_(home)
@@ -134,8 +134,8 @@ void LayoutLoader::show_picture(int g, int picture, const std::string& name)
 
 LayoutGraph LayoutLoader::table_graph(int g) const
 {
-    return {table_.graph_x_channel[g], table_.graph_y_channel[g], table_.graph_options[g],
-            table_.graph_x_min[g],     table_.graph_x_max[g],     table_.graph_y_min[g],
+    return {table_.graph_x_channel[g], table_.graph_y_channel[g],  table_.graph_options[g],
+            table_.graph_x_min[g],     table_.graph_x_max[g],      table_.graph_y_min[g],
             table_.graph_y_max[g],     table_.graph_equal_axes[g], table_.graph_box[g]};
 }
 
@@ -167,9 +167,8 @@ bool LayoutLoader::write_layout(const std::string& file_name, const LayoutFile& 
     const std::filesystem::path path = layouts_folder_ / file_name;
     if (const auto failure = replace_file(path, layout_file_text(layout))) {
         log_problem("Layout file " + path.string(), "could not be written: " + *failure);
-        home_.message_box("The single-graph view needs a layout file that cannot be written:\r\n" +
-                              shown_path(path) + "\r\n" + *failure +
-                              "\r\nThe program folder must be writable by you.",
+        home_.message_box("The single-graph view needs a layout file that cannot be written:\r\n" + shown_path(path) +
+                              "\r\n" + *failure + "\r\nThe program folder must be writable by you.",
                           MessageIcon::exclamation, MessageButtons::ok);
         return false;
     }
@@ -181,4 +180,4 @@ void LayoutLoader::log_problem(const std::string& what, const std::string& probl
     context_.log.debug_log(what + " " + problem);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -54,4 +54,4 @@ private:
     std::string current_layout_file_;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -29,7 +29,7 @@ int colour_component(std::string_view word)
     return static_cast<int>(std::lround(std::min(value, 255.0)));
 }
 
-} // namespace
+}  // namespace
 
 Colour notes_line_colour(std::string_view line)
 {
@@ -59,7 +59,7 @@ double fitting_font_size(Canvas& canvas, const std::vector<std::string>& lines, 
     return std::max(smallest, points * canvas.scale_width() / needed);
 }
 
-} // namespace
+}  // namespace
 
 void draw_notes_panel(GraphPanel& panel, const std::string& file)
 {
@@ -96,4 +96,4 @@ void draw_notes_panel(GraphPanel& panel, const std::string& file)
     }
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -19,4 +19,4 @@ Colour notes_line_colour(std::string_view line);
 // folder, a missing, unreadable or oversized file prints nothing and is noted in the debug log.
 void draw_notes_panel(GraphPanel& panel, const std::string& file);
 
-} // namespace lapscope
+}  // namespace lapscope

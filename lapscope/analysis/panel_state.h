@@ -46,4 +46,4 @@ private:
     Colour fore_colour_;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -153,4 +153,4 @@ void Program::warn_when_settings_cannot_be_saved()
     settings_->check_writable();
 }
 
-} // namespace lapscope
+}  // namespace lapscope

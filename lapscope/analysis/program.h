@@ -68,4 +68,4 @@ private:
     std::unique_ptr<TimingWindow> timing_window_;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -13,4 +13,4 @@ inline QString qt_path(const std::filesystem::path& path)
     return QFile::decodeName(QByteArray::fromStdString(path.string()));
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -17,7 +17,7 @@ double number_ignoring_blanks(std::string_view text)
     return number_at_start(packed);
 }
 
-} // namespace
+}  // namespace
 
 std::optional<ShadingOption> shading_option(std::string_view options)
 {
@@ -39,4 +39,4 @@ std::optional<ShadingOption> shading_option(std::string_view options)
     };
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -20,4 +20,4 @@ struct ShadingOption {
 // the numbers are read from the start of their texts, 0 where none is.
 std::optional<ShadingOption> shading_option(std::string_view options);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -39,7 +39,7 @@ bool is_shown_lap(const TelemetryStore& store, int block)
     return store.block_type[block] == 1 && store.block_extra[block][0] != 0;
 }
 
-} // namespace
+}  // namespace
 
 ShownLapRanges shown_lap_ranges(TelemetryStore& store)
 {
@@ -81,4 +81,4 @@ void apply_shown_lap_ranges(GraphTable& table, const ShownLapRanges& ranges)
     }
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -24,4 +24,4 @@ ShownLapRanges shown_lap_ranges(TelemetryStore& store);
 // of "z" the z range as its y range.
 void apply_shown_lap_ranges(GraphTable& table, const ShownLapRanges& ranges);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -15,8 +15,9 @@ constexpr int call_timeout_ms = 2000;
 // A name of fixed length, free of path characters, for the lock file: a digest of the title.
 QString title_key(const std::string& application_title)
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(QByteArray::fromStdString(application_title), QCryptographicHash::Sha256).toHex());
+    return QString::fromLatin1(QCryptographicHash::hash(QByteArray::fromStdString(application_title),
+                                                        QCryptographicHash::Sha256)
+                                   .toHex());
 }
 
 QString lock_path(const std::string& application_title)
@@ -33,10 +34,12 @@ QString server_name(const std::string& application_title)
     return "lapscope-" + QString::fromLatin1(QCryptographicHash::hash(path, QCryptographicHash::Sha1).toHex());
 }
 
-} // namespace
+}  // namespace
 
 SingleCopy::SingleCopy(const std::string& application_title)
-    : lock_path_(lock_path(application_title)), lock_(lock_path_), server_name_(server_name(application_title))
+    : lock_path_(lock_path(application_title))
+    , lock_(lock_path_)
+    , server_name_(server_name(application_title))
 {
     lock_.setStaleLockTime(0);  // a lock is stale only when its holder is gone
     server_.setSocketOptions(QLocalServer::AbstractNamespaceOption);
@@ -75,4 +78,4 @@ bool SingleCopy::call_running_copy(const std::string& application_title)
     return true;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -46,4 +46,4 @@ private:
     QString server_name_;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

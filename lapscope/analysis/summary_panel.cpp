@@ -80,8 +80,9 @@ void print_at(Canvas& canvas, double x, double y, const std::string& text, doubl
 
 bool has_value(GraphPanel& panel, int block, const std::vector<SummaryRow>& rows)
 {
-    return std::ranges::any_of(
-        rows, [&](const SummaryRow& row) { return read_series(panel.store, block, row.expression, panel.scratch.series_y) > 0; });
+    return std::ranges::any_of(rows, [&](const SummaryRow& row) {
+        return read_series(panel.store, block, row.expression, panel.scratch.series_y) > 0;
+    });
 }
 
 // The blocks the renderer hands over that will print a column.
@@ -126,7 +127,7 @@ SummaryColumns fit_columns(GraphPanel& panel, const std::vector<SummaryRow>& row
     }
 }
 
-} // namespace
+}  // namespace
 
 std::vector<SummaryRow> summary_rows(std::string_view y_channel)
 {
@@ -200,12 +201,12 @@ void draw_summary(GraphPanel& panel, int block)
         if (column_x < 0) {
             column_x = columns.first_x + panel.scratch.items_drawn * columns.spacing;
             ++panel.scratch.items_drawn;
-            print_at(canvas, column_x, place.top + heading_top_steps * place.row_step, summary_heading(panel.store, block),
-                     panel.font_sizes.small);
+            print_at(canvas, column_x, place.top + heading_top_steps * place.row_step,
+                     summary_heading(panel.store, block), panel.font_sizes.small);
         }
         print_at(canvas, column_x, place.top + place.row_step * double(i),
                  summary_value_text(row.expression, values[1], panel.display_in_mph), columns.font_size);
     }
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -37,4 +37,4 @@ std::string summary_value_text(std::string_view expression, double value, double
 // width; columns that do not fit even then are left out from the last, never drawn cut.
 void draw_summary(GraphPanel& panel, int block);
 
-} // namespace lapscope
+}  // namespace lapscope

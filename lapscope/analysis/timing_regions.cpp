@@ -31,4 +31,4 @@ RegionRect TooltipRegions::get_tooltip_region(const std::string& text) const
     return found == regions_.rend() ? RegionRect{} : found->rect;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -41,4 +41,4 @@ private:
     std::vector<TooltipRegion> regions_;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

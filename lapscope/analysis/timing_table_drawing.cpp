@@ -74,7 +74,7 @@ std::string fastest_region_text(int lap, const std::string& last_cell_text)
     return "lap=" + std::to_string(lap) + " TOOLTIP=" + last_cell_text + " (fastest lap)";
 }
 
-} // namespace
+}  // namespace
 
 void TimingWindow::refresh_timing_window(bool recalc)
 {
@@ -111,10 +111,12 @@ void TimingWindow::scroll_to_last_row()
     const int rows = outings + (store_.reference_lap != 0 ? 1 : 0);
     const double needed = std::max(0.0, (rows + 0.6) * row_height + first_row_y - canvas_.scale_height());
     // The bar stops at its maximum; rows beyond it stay out of reach.
-    outing_scroll_.setValue(static_cast<int>(std::min(needed / twips_per_scroll_step, double(outing_scroll_.maximum()))));
+    outing_scroll_.setValue(static_cast<int>(std::min(needed / twips_per_scroll_step,
+                                                      double(outing_scroll_.maximum()))));
 }
 
-void TimingWindow::print_timing_cell(const std::string& text, double x, double y, int align, const std::string& region_text)
+void TimingWindow::print_timing_cell(const std::string& text, double x, double y, int align,
+                                     const std::string& region_text)
 {
     if (x < leftmost_cell_x || x > canvas_.scale_width() || y < topmost_cell_y || y > canvas_.scale_height())
         return;
@@ -262,4 +264,4 @@ void TimingWindow::draw_frame()
     canvas_.set_scale_mode(ScaleMode::twips);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -28,7 +28,7 @@ constexpr std::string_view lap_marker = "lap=";
 constexpr double lap_options_cell_fraction = 0.8;
 constexpr double lap_options_rise = 90;
 
-} // namespace
+}  // namespace
 
 TimingWindow::TimingWindow(Home& home, LapOptions& lap_options)
     : home_(home)
@@ -136,4 +136,4 @@ void TimingWindow::outline_region(const std::string& text, Colour colour)
     canvas_.box(cell.left, cell.top, cell.right, cell.bottom, colour);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

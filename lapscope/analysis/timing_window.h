@@ -85,4 +85,4 @@ private:
     double voff_ = 0;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

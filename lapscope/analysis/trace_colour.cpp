@@ -23,7 +23,7 @@ double own_or_parent_extra(const TelemetryStore& store, int block, int index)
     return in_table(parent) ? store.block_extra[parent][index] : 0;
 }
 
-} // namespace
+}  // namespace
 
 bool block_shown(const TelemetryStore& store, int block)
 {
@@ -62,4 +62,4 @@ Colour drawn_colour(TelemetryStore& store, int block)
     return is_reference_trace(store, block) ? reference_trace_colour : colour;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

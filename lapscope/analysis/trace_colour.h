@@ -27,4 +27,4 @@ bool is_reference_trace(const TelemetryStore& store, int block);
 // The colour a block is drawn in: grey for a reference trace, else its trace colour.
 Colour drawn_colour(TelemetryStore& store, int block);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -67,7 +67,10 @@ class Shading {
 public:
     Shading() = default;
     Shading(std::span<const float> values, int count, const ShadingOption& option)
-        : values_(values), count_(count), minimum_(option.minimum), span_(option.maximum - option.minimum)
+        : values_(values)
+        , count_(count)
+        , minimum_(option.minimum)
+        , span_(option.maximum - option.minimum)
     {
     }
     explicit operator bool() const { return count_ > 0; }
@@ -170,7 +173,7 @@ Colour draw_pass(GraphPanel& panel, const TraceSamples& samples, const TraceStyl
     return drawing;
 }
 
-} // namespace
+}  // namespace
 
 void draw_trace(GraphPanel& panel, const ZoomWindow& zoom, int block, Colour colour)
 {
@@ -183,7 +186,8 @@ void draw_trace(GraphPanel& panel, const ZoomWindow& zoom, int block, Colour col
     // A channel the block lacks gives no samples; the other one alone draws nothing, so it is
     // not read.
     const int y_count = read_series(panel.store, block, y_channel, scratch.series_y);
-    const int count = y_count == 0 ? 0 : std::min(y_count, read_series(panel.store, block, x_channel, scratch.series_x));
+    const int count = y_count == 0 ? 0
+                                   : std::min(y_count, read_series(panel.store, block, x_channel, scratch.series_x));
     if (count == 0)
         return;
     if (shows_speed_in_kmh(y_channel, panel.display_in_mph)) {
@@ -224,4 +228,4 @@ void draw_trace(GraphPanel& panel, const ZoomWindow& zoom, int block, Colour col
     canvas.set_fill_colour(rgb(0, 0, 0));
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -14,4 +14,4 @@ struct ZoomWindow;
 // column of that part. A block without samples of both channels draws nothing.
 void draw_trace(GraphPanel& panel, const ZoomWindow& zoom, int block, Colour colour);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -21,7 +21,7 @@ constexpr char column_sample[] = "-1234.00";
 constexpr char column_offset_sample[] = "1234";
 constexpr char label_indent_sample[] = "-       ";  // a minus and seven blanks
 
-} // namespace
+}  // namespace
 
 void TraceStatistics::add(double y)
 {
@@ -78,4 +78,4 @@ void print_statistics(GraphPanel& panel, const TraceStatistics& statistics, bool
     }
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -32,4 +32,4 @@ std::vector<std::string> statistics_column(const TraceStatistics& statistics, bo
 // colour; raises items_drawn.
 void print_statistics(GraphPanel& panel, const TraceStatistics& statistics, bool delta_time);
 
-} // namespace lapscope
+}  // namespace lapscope

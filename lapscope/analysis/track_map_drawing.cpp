@@ -23,7 +23,7 @@ void draw_segments(Canvas& canvas, const TrackMap& map, float type, Colour colou
             canvas.line(segment.x1, segment.z1, segment.x2, segment.z2, colour);
 }
 
-} // namespace
+}  // namespace
 
 void draw_track_map(GraphPanel& panel, TrackMap& track_map)
 {
@@ -33,4 +33,4 @@ void draw_track_map(GraphPanel& panel, TrackMap& track_map)
     draw_segments(panel.canvas, track_map, segment_outline_light, outline_light_colour);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

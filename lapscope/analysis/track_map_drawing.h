@@ -10,4 +10,4 @@ struct GraphPanel;
 // "x", y channel "z"), in the value coordinates its frame set, before the traces go over it.
 void draw_track_map(GraphPanel& panel, TrackMap& track_map);
 
-} // namespace lapscope
+}  // namespace lapscope

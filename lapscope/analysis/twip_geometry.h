@@ -26,4 +26,4 @@ inline TwipRect twip_rect(const QRect& rect)
             double(rect.width() * twips_per_pixel), double(rect.height() * twips_per_pixel)};
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -38,4 +38,4 @@ void DialogBoxes::show(QDialog& window)
         window.exec();
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -37,4 +37,4 @@ private:
     ShowHook show_hook_;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

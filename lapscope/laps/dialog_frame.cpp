@@ -44,7 +44,7 @@ QFrame* make_shape(QDialog& dialog, const char* name, QRect rect, const QString&
     return shape;
 }
 
-} // namespace
+}  // namespace
 
 QRect dialog_rect(int left, int top, int width, int height)
 {
@@ -75,4 +75,4 @@ QAbstractButton* make_answer_button(QWidget* parent, bool yes, int left_twips, i
     return button;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -25,4 +25,4 @@ void add_dialog_frame(QDialog& dialog, int width_twips, int height_twips);
 // `BTN_YES` or `BTN_NO`: a 495 x 495 twip picture button, a tick or a cross.
 QAbstractButton* make_answer_button(QWidget* parent, bool yes, int left_twips, int top_twips);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -14,4 +14,4 @@ struct DialogHandover {
     std::string password;   // the ranking password, into and out of the login dialog
 };
 
-} // namespace lapscope
+}  // namespace lapscope

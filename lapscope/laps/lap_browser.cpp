@@ -95,7 +95,7 @@ private:
     bool& busy_;
 };
 
-} // namespace
+}  // namespace
 
 LapBrowser::LapBrowser(DataContext context, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
@@ -221,11 +221,11 @@ void LapBrowser::load_window()
     table_ = LapTable();
     fill_filter_combos();
     context_.feedback.pump_messages();
-    const std::vector<LeftOutLap> left_out =
-        table_.scan_lap_folder(laps_folder(), headers_, context_.translator, [this] {
-            draw_lap_list();
-            context_.feedback.pump_messages();
-        });
+    const std::vector<LeftOutLap> left_out = table_.scan_lap_folder(laps_folder(), headers_, context_.translator,
+                                                                    [this] {
+        draw_lap_list();
+        context_.feedback.pump_messages();
+    });
     report_left_out(left_out);
     // Stable sorts: by circuit, and within a circuit by lap time.
     table_.sort_laps(lap_time_column, false);
@@ -360,7 +360,8 @@ void LapBrowser::draw_lap_list()
 
 bool LapBrowser::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool left_button = (event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseButtonRelease) &&
+    const bool left_button = (event->type() == QEvent::MouseButtonDblClick ||
+                              event->type() == QEvent::MouseButtonRelease) &&
                              static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
     if (watched == laplist_ && event->type() == QEvent::MouseButtonDblClick && left_button) {
         double_clicked_ = true;
@@ -486,4 +487,4 @@ std::string LapBrowser::translate(const std::string& text)
     return context_.translator.translate(text);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -29,7 +29,7 @@ class Canvas;
 class LapBrowser : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int row_height = 200;        // twips
+    static constexpr int row_height = 200;         // twips
     static constexpr int filtered_out = -9999999;  // row centre of a row the filters hide
 
     explicit LapBrowser(DataContext context, QWidget* owner = nullptr);
@@ -99,4 +99,4 @@ private:
     QToolButton* exit_ = nullptr;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -49,4 +49,4 @@ const std::string& LapHeaderReader::header_text(const std::filesystem::path& pat
     return cached_text_;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

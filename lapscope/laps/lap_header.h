@@ -27,4 +27,4 @@ private:
     std::string cached_text_;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -35,6 +35,7 @@ struct DrivingAid {
     const char* tool_tip;
 };
 
+// clang-format off
 constexpr std::array<DrivingAid, 18> driving_aids{{
     {"ab1", "Anti Lock Brakes Low"},   {"ab2", "Anti Lock Brakes High"},   {"sh1", "Shifting Help On"},
     {"bp1", "Brake Point Assist Low"}, {"bp2", "Brake Point Assist High"}, {"cl1", "Clutch Assist"},
@@ -43,11 +44,12 @@ constexpr std::array<DrivingAid, 18> driving_aids{{
     {"sp2", "Spin Recovery High"},     {"st1", "Steering Assist Low"},     {"st2", "Steering Assist High"},
     {"tc1", "Traction Control Low"},   {"tc2", "Traction Control High"},   {"tw1", "Tyre Wear Off"},
 }};
+// clang-format on
 
 // Row captions by heading index, and the heading of each row from top to bottom.
-constexpr std::array<const char*, 10> captions{"Time",           "Vehicle",         "Driver", "Date",
-                                               "Intermediate 1", "Intermediate 2",  "Air temperature",
-                                               "Rain",           "Difficulty",      "Track temperature"};
+constexpr std::array<const char*, 10> captions{"Time",           "Vehicle",          "Driver",          "Date",
+                                               "Intermediate 1", "Intermediate 2",   "Air temperature", "Rain",
+                                               "Difficulty",     "Track temperature"};
 constexpr std::array<int, 10> heading_of_row{0, 2, 1, 3, 4, 5, 6, 9, 7, 8};
 
 // Layout in twips; the widths of the two columns follow their texts.
@@ -81,12 +83,12 @@ constexpr Colour figure_colour = 0xE0E0E0;   // RGB(224,224,224)
 constexpr Colour aid_icon_edge = 0xFF8888;   // RGB(136,136,255)
 
 // The verdict colours.
-constexpr Colour failed_fill = 0x00005A;        // RGB(90,0,0)
-constexpr Colour failed_text = 0x0000FF;        // RGB(255,0,0)
-constexpr Colour passed_fill = 0x5A0000;        // RGB(0,0,90)
-constexpr Colour passed_text = 0x00FF00;        // RGB(0,255,0)
-constexpr Colour reference_fill = 0x323232;     // RGB(50,50,50)
-constexpr Colour reference_text = 0x646464;     // RGB(100,100,100)
+constexpr Colour failed_fill = 0x00005A;       // RGB(90,0,0)
+constexpr Colour failed_text = 0x0000FF;       // RGB(255,0,0)
+constexpr Colour passed_fill = 0x5A0000;       // RGB(0,0,90)
+constexpr Colour passed_text = 0x00FF00;       // RGB(0,255,0)
+constexpr Colour reference_fill = 0x323232;    // RGB(50,50,50)
+constexpr Colour reference_text = 0x646464;    // RGB(100,100,100)
 constexpr Colour out_of_date_text = 0x0000FF;  // RGB(255,0,0)
 constexpr Colour green_flag_paint = 0x00C000;
 constexpr Colour red_flag_paint = 0x0000C0;
@@ -112,7 +114,7 @@ QString text_style(Colour colour)
     return "color: " + colour_name(colour) + ";";
 }
 
-} // namespace
+}  // namespace
 
 AidIconLayout lay_out_aid_icons(const std::string& aids, int x0, int icon_width)
 {
@@ -134,7 +136,9 @@ AidIconLayout lay_out_aid_icons(const std::string& aids, int x0, int icon_width)
 }
 
 LapInfo::LapInfo(LapWindowServices services, QWidget* owner)
-    : QDialog(owner), services_(std::move(services)), boxes_(services_.context.translator)
+    : QDialog(owner)
+    , services_(std::move(services))
+    , boxes_(services_.context.translator)
 {
     setObjectName("LapInfo");
     setModal(true);
@@ -161,10 +165,10 @@ void LapInfo::build_window()
     background_box_ = new QFrame(this);
     background_box_->setObjectName("BackgroundBox");
 
-    const std::array<QLabel**, 10> figures{&lap_time_,        &driver_, &vehicle_, &date_, &sector1_, &sector2_,
-                                           &air_temperature_, &track_temperature_, &rain_, &aids_};
-    const std::array<const char*, 10> figure_names{"trackname", "playername", "teamname", "DescLabel", "Sect1",
-                                                   "Sect2",     "ambtemp",    "tracktemp", "LBLRain", "LBLaids"};
+    const std::array<QLabel**, 10> figures{&lap_time_, &driver_,          &vehicle_,           &date_, &sector1_,
+                                           &sector2_,  &air_temperature_, &track_temperature_, &rain_, &aids_};
+    const std::array<const char*, 10> figure_names{"trackname", "playername", "teamname",  "DescLabel", "Sect1",
+                                                   "Sect2",     "ambtemp",    "tracktemp", "LBLRain",   "LBLaids"};
     for (std::size_t row = 0; row < figures.size(); ++row) {
         const int top = first_row_top + static_cast<int>(row) * row_step;
         const int heading = heading_of_row[row];
@@ -292,8 +296,10 @@ void LapInfo::show_lap_info()
     sector2_->setText(to_qstring(lap_value("SECTOR2")));
     const std::string aids = lap_value("AIDS");
     aids_->setText(to_qstring(aids));
-    air_temperature_->setText(to_qstring(lap_value("AIR_TEMP") + "\xB0" "C"));
-    track_temperature_->setText(to_qstring(lap_value("TRK_TEMP") + "\xB0" "C"));
+    air_temperature_->setText(to_qstring(lap_value("AIR_TEMP") + "\xB0"
+                                                                 "C"));
+    track_temperature_->setText(to_qstring(lap_value("TRK_TEMP") + "\xB0"
+                                                                   "C"));
     rain_->setText(to_qstring(lap_value("RAIN") + " / " + lap_value("TRK_WET") + "%"));
 
     fit_to_texts();
@@ -306,8 +312,8 @@ void LapInfo::show_lap_info()
     }
     pump.pump_messages();
     // The check has appended its verdict to the lap's text.
-    const RankingEligibility eligibility =
-        ranking_eligibility(lap_text, outing_text, services_.track_map.track_file_valid());
+    const RankingEligibility eligibility = ranking_eligibility(lap_text, outing_text,
+                                                               services_.track_map.track_file_valid());
     if (eligibility.check_passed)
         set_verdict(passed_fill, passed_text, green_flag_, context.translator.translate("Checking passed."));
     else
@@ -341,7 +347,8 @@ void LapInfo::paint_frames()
 {
     background_box_->setStyleSheet(QString("QFrame#BackgroundBox { border: 4px solid %1; background-color: %2; }")
                                        .arg(colour_name(outline_colour_), colour_name(verdict_fill_)));
-    button_frame_->setStyleSheet(QString("QFrame#ButtonFrame { background-color: %1; }").arg(colour_name(verdict_fill_)));
+    button_frame_
+        ->setStyleSheet(QString("QFrame#ButtonFrame { background-color: %1; }").arg(colour_name(verdict_fill_)));
 }
 
 void LapInfo::place_aid_icons(const std::string& aids)
@@ -364,7 +371,8 @@ void LapInfo::place_aid_icons(const std::string& aids)
     } else {
         aids_->hide();
         const QRect frame = aid_frame_->geometry();
-        aid_frame_->setGeometry(to_pixels(layout.frame_left), frame.top(), to_pixels(layout.frame_width), frame.height());
+        aid_frame_->setGeometry(to_pixels(layout.frame_left), frame.top(), to_pixels(layout.frame_width),
+                                frame.height());
         aid_frame_->show();
     }
 }
@@ -388,4 +396,4 @@ void LapInfo::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

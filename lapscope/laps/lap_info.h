@@ -86,4 +86,4 @@ private:
     Colour outline_colour_ = 0;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -66,7 +66,7 @@ void create_folder_of(const std::filesystem::path& file)
     std::filesystem::create_directories(file.parent_path(), ignored);
 }
 
-} // namespace
+}  // namespace
 
 std::filesystem::path saved_lap_path(const std::filesystem::path& program_folder, std::string_view track,
                                      std::string_view driver, double lap_time)
@@ -140,7 +140,8 @@ void LapOptions::set_background_colour(Colour colour)
 bool LapOptions::lap_is_valid() const
 {
     const TelemetryStore& store = services_.context.store;
-    return store.current_lap > 0 && store.current_lap <= store.block_count && store.block_type[store.current_lap] == block_lap;
+    return store.current_lap > 0 && store.current_lap <= store.block_count &&
+           store.block_type[store.current_lap] == block_lap;
 }
 
 void LapOptions::show_statistics()
@@ -169,7 +170,8 @@ void LapOptions::save_lap()
         const std::string& outing_text = store.block_desc[outing];
         const int lap_number = static_cast<int>(store.at(lap, 0));
         const auto path = saved_lap_path(context.program_folder, get_field_value(outing_text, "TRACK"),
-                                         get_field_value(outing_text, "DRIVER"), store.get_lap_time(outing, lap_number));
+                                         get_field_value(outing_text, "DRIVER"),
+                                         store.get_lap_time(outing, lap_number));
         context.settings.save_path("Filepaths", "LAST_LAP", path.string());
         create_folder_of(path);
         // A lap that could not be saved has been reported by the save; it is not "saved".
@@ -237,4 +239,4 @@ void LapOptions::choose_colour(int slot)
     emit redraw_all_data_requested();
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -55,4 +55,4 @@ private:
 std::filesystem::path saved_lap_path(const std::filesystem::path& program_folder, std::string_view track,
                                      std::string_view driver, double lap_time);
 
-} // namespace lapscope
+}  // namespace lapscope

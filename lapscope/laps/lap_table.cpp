@@ -21,7 +21,8 @@ std::vector<std::filesystem::path> lap_files(const std::filesystem::path& folder
 {
     std::vector<std::filesystem::path> files;
     std::error_code error;
-    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
         std::error_code unreadable;
         if (entry->is_regular_file(unreadable) && is_lap_file_name(entry->path()))
             files.push_back(entry->path());
@@ -29,7 +30,7 @@ std::vector<std::filesystem::path> lap_files(const std::filesystem::path& folder
     return files;
 }
 
-} // namespace
+}  // namespace
 
 bool is_lap_file_name(const std::filesystem::path& path)
 {
@@ -109,4 +110,4 @@ std::string filter_text(const LapRow& row, int column)
     return column == date_column ? value.substr(0, 10) : value;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -62,4 +62,4 @@ std::string shown_text(const LapRow& row, int column);
 // (the day without the time).
 std::string filter_text(const LapRow& row, int column);
 
-} // namespace lapscope
+}  // namespace lapscope

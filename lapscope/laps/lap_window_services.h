@@ -13,4 +13,4 @@ struct LapWindowServices {
     const TrackMap& track_map;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -47,10 +47,11 @@ QLineEdit* make_field(QWidget* parent, const char* name, int top, const std::str
     return field;
 }
 
-} // namespace
+}  // namespace
 
 LoginWindow::LoginWindow(DialogHandover& handover, Translator& translator)
-    : handover_(handover), translator_(translator)
+    : handover_(handover)
+    , translator_(translator)
 {
     setObjectName("frmPasswordBox");
     setModal(true);
@@ -58,7 +59,7 @@ LoginWindow::LoginWindow(DialogHandover& handover, Translator& translator)
 
     handover_.result = false;
     message_ = make_label(this, "LBL_message", dialog_rect(360, 360, width_twips - 720, email_top - 600),
-                               Qt::AlignCenter, to_qstring(handover_.text));
+                          Qt::AlignCenter, to_qstring(handover_.text));
     message_->setWordWrap(true);
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     make_label(this, "LBL_Email", dialog_rect(label_left, email_top, label_width, row_height), right,
@@ -95,4 +96,4 @@ void LoginWindow::answer(bool yes)
     done(yes ? Accepted : Rejected);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

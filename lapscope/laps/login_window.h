@@ -29,4 +29,4 @@ private:
     QLineEdit* password_ = nullptr;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -34,7 +34,7 @@ KindLook look_of(const std::string& kind)
     return {true, false, std::nullopt};
 }
 
-} // namespace
+}  // namespace
 
 MessageWindow::MessageWindow(DialogHandover& handover) : handover_(handover)
 {
@@ -74,4 +74,4 @@ void MessageWindow::answer(bool yes)
     done(yes ? Accepted : Rejected);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -18,4 +18,4 @@ private:
     DialogHandover& handover_;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

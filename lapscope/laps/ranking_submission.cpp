@@ -88,7 +88,7 @@ void tell_key_problem(DataContext& context, DialogBoxes& boxes, const char* prob
     boxes.show_message(context.translator.translate(problem) + "\r\n" + context.settings.secret_key_place(), "E");
 }
 
-} // namespace
+}  // namespace
 
 void submit_to_ranking(DataContext& context, DialogBoxes& boxes, UploadStatusLine& status, QWidget& submit_button)
 {
@@ -156,7 +156,8 @@ void submit_to_ranking(DataContext& context, DialogBoxes& boxes, UploadStatusLin
         submit_button.hide();
         status.set_upload_status("Lap database updated");
         // A failed upload must not read like the accepted lap's green line.
-        if (const auto remote_path = upload_path(reply.extra); remote_path && !upload_lap(context, status, lap, *remote_path))
+        if (const auto remote_path = upload_path(reply.extra);
+            remote_path && !upload_lap(context, status, lap, *remote_path))
             status.set_colour(status_bad);
     }
     boxes.show_message(box_text, kind);
@@ -164,4 +165,4 @@ void submit_to_ranking(DataContext& context, DialogBoxes& boxes, UploadStatusLin
     context.feedback.pump_messages();
 }
 
-} // namespace lapscope
+}  // namespace lapscope

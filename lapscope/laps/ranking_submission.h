@@ -14,4 +14,4 @@ class UploadStatusLine;
 // accepts it and asks for it. After an accepted lap `submit_button` is hidden.
 void submit_to_ranking(DataContext& context, DialogBoxes& boxes, UploadStatusLine& status, QWidget& submit_button);
 
-} // namespace lapscope
+}  // namespace lapscope

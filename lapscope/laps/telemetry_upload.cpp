@@ -44,12 +44,14 @@ bool send_by_ftp(DataContext& context, UploadStatusLine& status, const std::file
     if (has_control_character(remote_path))
         return failed("remote path refused", "it holds a control character");
     // An empty password must not stand in for one that is stored but cannot be opened.
-    const std::optional<std::string> password =
-        context.settings.get_secret(endpoint_settings::section, endpoint_settings::ftp_pass);
+    const std::optional<std::string> password = context.settings.get_secret(endpoint_settings::section,
+                                                                            endpoint_settings::ftp_pass);
     if (!password)
-        return failed("login", "the stored FTP password cannot be read with the key " + context.settings.secret_key_place());
+        return failed("login",
+                      "the stored FTP password cannot be read with the key " + context.settings.secret_key_place());
 
-    FtpSession ftp({builtin_setting(context.settings, "ftp_home"), builtin_setting(context.settings, "ftp_user"), *password},
+    FtpSession ftp({builtin_setting(context.settings, "ftp_home"), builtin_setting(context.settings, "ftp_user"),
+                    *password},
                    [&pump] { pump.pump_messages(); });
     if (!ftp.connect())
         return failed("connect", ftp.error_text());
@@ -67,7 +69,7 @@ bool send_by_ftp(DataContext& context, UploadStatusLine& status, const std::file
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool ftp_upload_telemetry(DataContext& context, UploadStatusLine& status, const std::filesystem::path& local_file,
                           std::string_view remote_path)
@@ -79,4 +81,4 @@ bool ftp_upload_telemetry(DataContext& context, UploadStatusLine& status, const 
     return sent;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -16,4 +16,4 @@ class UploadStatusLine;
 bool ftp_upload_telemetry(DataContext& context, UploadStatusLine& status, const std::filesystem::path& local_file,
                           std::string_view remote_path);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -26,4 +26,4 @@ void UploadStatusLine::show()
     label_.show();
 }
 
-} // namespace lapscope
+}  // namespace lapscope

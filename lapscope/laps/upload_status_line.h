@@ -25,4 +25,4 @@ private:
     Pump& pump_;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

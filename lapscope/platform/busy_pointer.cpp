@@ -20,4 +20,4 @@ void BusyPointer::set(bool busy)
         QApplication::restoreOverrideCursor();
 }
 
-} // namespace lapscope
+}  // namespace lapscope

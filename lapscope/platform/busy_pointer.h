@@ -18,4 +18,4 @@ private:
     bool busy_ = false;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

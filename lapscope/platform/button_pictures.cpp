@@ -93,7 +93,7 @@ void draw_arrow(QPainter& p, bool pointing_left)
     p.drawPolygon(QPolygonF({{tip, 50}, {back, 20}, {back, 80}}));
 }
 
-} // namespace
+}  // namespace
 
 QPixmap button_picture(ButtonPicture picture, int size)
 {
@@ -104,17 +104,39 @@ QPixmap button_picture(ButtonPicture picture, int size)
     p.scale(size / 100.0, size / 100.0);
     p.setPen(QPen(ink, 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     switch (picture) {
-    case ButtonPicture::load_telemetry: draw_load_telemetry(p); break;
-    case ButtonPicture::lap_browser: draw_lap_browser(p); break;
-    case ButtonPicture::world_ranking: draw_world_ranking(p); break;
-    case ButtonPicture::submit_lap: draw_submit_lap(p); break;
-    case ButtonPicture::help: draw_help(p); break;
-    case ButtonPicture::about: draw_about(p); break;
-    case ButtonPicture::minimise: draw_minimise(p); break;
-    case ButtonPicture::return_to_garage: draw_return_to_garage(p); break;
-    case ButtonPicture::exit: draw_exit(p); break;
-    case ButtonPicture::previous: draw_arrow(p, true); break;
-    case ButtonPicture::next: draw_arrow(p, false); break;
+    case ButtonPicture::load_telemetry:
+        draw_load_telemetry(p);
+        break;
+    case ButtonPicture::lap_browser:
+        draw_lap_browser(p);
+        break;
+    case ButtonPicture::world_ranking:
+        draw_world_ranking(p);
+        break;
+    case ButtonPicture::submit_lap:
+        draw_submit_lap(p);
+        break;
+    case ButtonPicture::help:
+        draw_help(p);
+        break;
+    case ButtonPicture::about:
+        draw_about(p);
+        break;
+    case ButtonPicture::minimise:
+        draw_minimise(p);
+        break;
+    case ButtonPicture::return_to_garage:
+        draw_return_to_garage(p);
+        break;
+    case ButtonPicture::exit:
+        draw_exit(p);
+        break;
+    case ButtonPicture::previous:
+        draw_arrow(p, true);
+        break;
+    case ButtonPicture::next:
+        draw_arrow(p, false);
+        break;
     }
     return pixmap;
 }
@@ -142,4 +164,4 @@ QPixmap home_background_picture(QSize size)
     return pixmap;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -31,4 +31,4 @@ QString picture_button_style();
 // The main window's background picture, drawn for `size` pixels.
 QPixmap home_background_picture(QSize size);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -43,7 +43,7 @@ int picture_box_button(Qt::MouseButtons buttons)
     return result;
 }
 
-} // namespace
+}  // namespace
 
 QColor to_qcolor(Colour colour)
 {
@@ -56,9 +56,7 @@ Colour from_qcolor(const QColor& colour)
     return rgb(colour.red(), colour.green(), colour.blue());
 }
 
-Canvas::Canvas(QWidget* parent)
-    : QWidget(parent)
-    , font_(QStringLiteral("Arial"))
+Canvas::Canvas(QWidget* parent) : QWidget(parent), font_(QStringLiteral("Arial"))
 {
     font_.setPointSizeF(default_font_points);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -339,8 +337,7 @@ void Canvas::print(const std::string& text)
     painter.setFont(font_);
     painter.setPen(to_qcolor(fore_colour_));
     const QPointF top_left = to_pixels(current_x_, current_y_);
-    painter.drawText(QPointF(top_left.x(), top_left.y() + QFontMetricsF(font_, &picture()).ascent()),
-                     to_qstring(text));
+    painter.drawText(QPointF(top_left.x(), top_left.y() + QFontMetricsF(font_, &picture()).ascent()), to_qstring(text));
     // The next line starts at the left edge, one text line further down the picture.
     current_x_ = scale_left();
     current_y_ += std::copysign(text_height(text), scale_height());
@@ -399,4 +396,4 @@ void Canvas::keyReleaseEvent(QKeyEvent* event)
     emit key_released(event->key());
 }
 
-} // namespace lapscope
+}  // namespace lapscope

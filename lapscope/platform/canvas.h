@@ -168,4 +168,4 @@ private:
     Colour fill_colour_ = 0;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

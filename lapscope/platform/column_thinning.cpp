@@ -28,4 +28,4 @@ void ColumnThinning::close()
     count_ = 0;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

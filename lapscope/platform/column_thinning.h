@@ -72,4 +72,4 @@ private:
     int high_order_ = 0;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

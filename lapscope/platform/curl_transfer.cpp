@@ -6,10 +6,11 @@ namespace {
 
 constexpr char agent_name[] = "lapscope";
 
-} // namespace
+}  // namespace
 
 CurlTransfer::CurlTransfer(const TransferLimits& limits, std::function<void()> while_waiting)
-    : handle_(curl_easy_init()), while_waiting_(std::move(while_waiting))
+    : handle_(curl_easy_init())
+    , while_waiting_(std::move(while_waiting))
 {
     if (!handle_)
         return;
@@ -62,4 +63,4 @@ int CurlTransfer::on_progress(void* self, curl_off_t, curl_off_t, curl_off_t, cu
     return 0;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -37,4 +37,4 @@ private:
     char error_buffer_[CURL_ERROR_SIZE] = {};
 };
 
-} // namespace lapscope
+}  // namespace lapscope

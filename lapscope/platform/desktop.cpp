@@ -32,4 +32,4 @@ bool open_document(const std::filesystem::path& document)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(document.string())));
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -17,4 +17,4 @@ void pause_ms(int milliseconds);
 bool open_address(const std::string& address);
 bool open_document(const std::filesystem::path& document);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -26,10 +26,11 @@ std::string address_path(const std::string& path)
     return encoded + url_encode(path.substr(start));
 }
 
-} // namespace
+}  // namespace
 
 FtpSession::FtpSession(FtpLogin login, std::function<void()> while_waiting, const TransferLimits& limits)
-    : login_(std::move(login)), transfer_(std::make_unique<CurlTransfer>(limits, std::move(while_waiting)))
+    : login_(std::move(login))
+    , transfer_(std::make_unique<CurlTransfer>(limits, std::move(while_waiting)))
 {
     CURL* curl = transfer_->handle();
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
@@ -95,4 +96,4 @@ bool FtpSession::run(const std::string& path)
     return done;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

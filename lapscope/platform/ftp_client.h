@@ -48,4 +48,4 @@ private:
     std::string error_;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

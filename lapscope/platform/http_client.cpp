@@ -18,10 +18,9 @@ std::size_t keep_body(char* data, std::size_t size, std::size_t count, void* rep
     return size * count <= room ? size * count : 0;
 }
 
-} // namespace
+}  // namespace
 
-HttpReply http_get(const std::string& address, const std::function<void()>& while_waiting,
-                   const TransferLimits& limits)
+HttpReply http_get(const std::string& address, const std::function<void()>& while_waiting, const TransferLimits& limits)
 {
     HttpReply reply;
     CurlTransfer transfer(limits, while_waiting);
@@ -45,4 +44,4 @@ HttpReply http_get(const std::string& address, const std::function<void()>& whil
     return reply;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

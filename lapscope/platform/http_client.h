@@ -19,4 +19,4 @@ struct HttpReply {
 HttpReply http_get(const std::string& address, const std::function<void()>& while_waiting,
                    const TransferLimits& limits = ranking_request_limits);
 
-} // namespace lapscope
+}  // namespace lapscope

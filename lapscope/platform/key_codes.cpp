@@ -23,4 +23,4 @@ int key_code_from_qt(int qt_key)
     }
 }
 
-} // namespace lapscope
+}  // namespace lapscope

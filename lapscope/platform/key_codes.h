@@ -16,4 +16,4 @@ enum KeyCode : int {
 // The key code of a Qt key (Qt::Key); both Return and the keypad's Enter are key_enter.
 int key_code_from_qt(int qt_key);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -4,8 +4,7 @@
 
 namespace lapscope {
 
-MessagePump::MessagePump(int interval_ms)
-    : interval_ms_(interval_ms)
+MessagePump::MessagePump(int interval_ms) : interval_ms_(interval_ms)
 {
 }
 
@@ -22,4 +21,4 @@ void MessagePump::pump_now()
     since_last_.start();
 }
 
-} // namespace lapscope
+}  // namespace lapscope

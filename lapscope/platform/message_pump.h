@@ -21,4 +21,4 @@ private:
     int interval_ms_;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

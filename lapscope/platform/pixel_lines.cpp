@@ -57,7 +57,7 @@ void add_disc(QPointF centre, double radius, double y, double& low, double& high
     high = std::max(high, centre.x() + half);
 }
 
-} // namespace
+}  // namespace
 
 PixelLines::PixelLines(QImage& image)
     : bits_(image.bits())
@@ -157,9 +157,9 @@ void PixelLines::wide_segment(QPointF from, QPointF to, double radius, QRgb colo
         const double first = std::max(0.0, std::ceil(low - 0.5));
         const double last = std::min(width_ - 1.0, std::floor(high - 0.5));
         if (first <= last)
-            std::fill(row(static_cast<int>(j)) + static_cast<int>(first), row(static_cast<int>(j)) + static_cast<int>(last) + 1,
-                      colour);
+            std::fill(row(static_cast<int>(j)) + static_cast<int>(first),
+                      row(static_cast<int>(j)) + static_cast<int>(last) + 1, colour);
     }
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -31,7 +31,10 @@ private:
         if (x >= 0 && x < width_ && y >= 0 && y < height_)
             row(static_cast<int>(y))[static_cast<int>(x)] = colour;
     }
-    bool inside(QPointF point) const { return point.x() >= 0 && point.x() < width_ && point.y() >= 0 && point.y() < height_; }
+    bool inside(QPointF point) const
+    {
+        return point.x() >= 0 && point.x() < width_ && point.y() >= 0 && point.y() < height_;
+    }
     QRgb* row(int y) { return reinterpret_cast<QRgb*>(bits_ + static_cast<std::size_t>(y) * stride_); }
 
     uchar* bits_;
@@ -40,4 +43,4 @@ private:
     int height_;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -62,4 +62,4 @@ const PointStamp& PointStamps::stamp(Colour colour, int pen_width, double radius
     return stamps_.try_emplace(key, pen, radius, fill).first->second;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -56,4 +56,4 @@ private:
     std::unordered_map<Key, PointStamp, KeyHash> stamps_;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -51,17 +51,16 @@ QString setting_key(const std::string& section, const std::string& key)
     return to_qstring(section) + QLatin1Char('/') + to_qstring(key);
 }
 
-} // namespace
+}  // namespace
 
 QtSettingsStore::QtSettingsStore(const std::string& application_title, std::filesystem::path key_file)
     : settings_(QSettings::IniFormat, QSettings::UserScope, safe_file_name(application_title),
-                safe_file_name(application_title)),
-      secrets_(std::move(key_file))
+                safe_file_name(application_title))
+    , secrets_(std::move(key_file))
 {
 }
 
-std::string QtSettingsStore::get(const std::string& section, const std::string& key,
-                                 const std::string& fallback) const
+std::string QtSettingsStore::get(const std::string& section, const std::string& key, const std::string& fallback) const
 {
     settings_.sync();  // picks up what another copy of the program wrote
     const QVariant value = settings_.value(setting_key(section, key));
@@ -144,4 +143,4 @@ void QtSettingsStore::note_failure(const std::string& reason)
     emit write_failed(write_failure_);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -54,4 +54,4 @@ private:
     std::string write_failure_;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

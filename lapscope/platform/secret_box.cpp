@@ -39,9 +39,8 @@ bool write_private_file(const std::filesystem::path& path, const std::string& co
     const int fd = mkstemp(temporary.data());
     if (fd < 0)
         return false;
-    bool written = fchmod(fd, S_IRUSR | S_IWUSR) == 0
-                   && write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size())
-                   && fsync(fd) == 0;
+    bool written = fchmod(fd, S_IRUSR | S_IWUSR) == 0 &&
+                   write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size()) && fsync(fd) == 0;
     written = close(fd) == 0 && written;
     if (written && std::rename(temporary.c_str(), path.c_str()) == 0)
         return true;
@@ -49,7 +48,7 @@ bool write_private_file(const std::filesystem::path& path, const std::string& co
     return false;
 }
 
-} // namespace
+}  // namespace
 
 std::filesystem::path SecretBox::default_key_file()
 {
@@ -57,8 +56,7 @@ std::filesystem::path SecretBox::default_key_file()
     return std::filesystem::path(config.toStdString()) / "lapscope" / "secret.key";
 }
 
-SecretBox::SecretBox(std::filesystem::path key_file)
-    : key_file_(std::move(key_file))
+SecretBox::SecretBox(std::filesystem::path key_file) : key_file_(std::move(key_file))
 {
 }
 
@@ -113,10 +111,9 @@ std::optional<std::string> SecretBox::open(const std::string& sealed) const
     const std::string box = decoded.decoded.toStdString();
     std::string secret(box.size() - nonce_size - mac_size, '\0');
     if (crypto_secretbox_open_easy(bytes(secret), bytes(box) + nonce_size, box.size() - nonce_size, bytes(box),
-                                   bytes(*key))
-        != 0)
+                                   bytes(*key)) != 0)
         return std::nullopt;
     return secret;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -30,4 +30,4 @@ private:
     std::filesystem::path key_file_;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

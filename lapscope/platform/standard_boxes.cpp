@@ -64,10 +64,9 @@ MessageAnswer answer_of(int button, MessageButtons buttons)
     return MessageAnswer::ok;
 }
 
-} // namespace
+}  // namespace
 
-StandardBoxes::StandardBoxes(std::string title)
-    : title_(std::move(title))
+StandardBoxes::StandardBoxes(std::string title) : title_(std::move(title))
 {
 }
 
@@ -78,10 +77,10 @@ MessageAnswer StandardBoxes::message_box(const std::string& text, MessageIcon ic
         return message_hook_(text, icon, buttons);
     QMessageBox box(box_icon(icon), to_qstring(title_), to_qstring(text), box_buttons(buttons), parent);
     box.setTextFormat(Qt::PlainText);
-    box.setEscapeButton(buttons == MessageButtons::yes_no ? QMessageBox::No
+    box.setEscapeButton(buttons == MessageButtons::yes_no      ? QMessageBox::No
                         : buttons == MessageButtons::ok_cancel ? QMessageBox::Cancel
                                                                : QMessageBox::Ok);
     return answer_of(box.exec(), buttons);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -29,4 +29,4 @@ private:
     MessageHook message_hook_;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

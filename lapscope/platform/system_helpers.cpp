@@ -45,7 +45,7 @@ std::string upper_hex(const unsigned char* bytes, int count)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 void raise_thread_priority()
 {
@@ -115,4 +115,4 @@ std::string network_adapter_id()
     return id;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

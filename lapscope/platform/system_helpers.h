@@ -28,4 +28,4 @@ std::string disk_serial_id(const std::filesystem::path& folder);
 // upper-case hex digits; "000000000000" when there is none.
 std::string network_adapter_id();
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -29,11 +29,11 @@ QStringList outside_cp1252(const QString& text)
     QStringList misfits;
     for (char32_t unit : text.toUcs4()) {
         const QString character = QString::fromUcs4(&unit, 1);
-        if (cp1252_byte(unit) == unrepresentable_character && character != QChar(unrepresentable_character)
-            && !misfits.contains(character))
+        if (cp1252_byte(unit) == unrepresentable_character && character != QChar(unrepresentable_character) &&
+            !misfits.contains(character))
             misfits.append(character);
     }
     return misfits;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -13,4 +13,4 @@ std::string to_cp1252(const QString& text);
 // The characters of `text` that Windows-1252 cannot hold, each once, in order of appearance.
 QStringList outside_cp1252(const QString& text);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -22,8 +22,7 @@ int ignore_error(Display*, XErrorEvent*)
 // One connection to the X server with errors ignored while it is open.
 class XConnection {
 public:
-    XConnection()
-        : display_(XOpenDisplay(nullptr))
+    XConnection() : display_(XOpenDisplay(nullptr))
     {
         if (display_)
             previous_handler_ = XSetErrorHandler(ignore_error);
@@ -74,8 +73,8 @@ bool has_property(const XConnection& x, Window window, Atom property)
     unsigned long items = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(x.display(), window, property, 0, 0, False, AnyPropertyType, &type,
-                                          &format, &items, &remaining, &data);
+    const int status = XGetWindowProperty(x.display(), window, property, 0, 0, False, AnyPropertyType, &type, &format,
+                                          &items, &remaining, &data);
     std::unique_ptr<unsigned char, XFreeDeleter> owned(data);
     return status == Success && type != None;
 }
@@ -102,10 +101,9 @@ std::string window_title(const XConnection& x, Window window)
     unsigned long items = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(x.display(), window, x.atom("_NET_WM_NAME"), 0, 1024, False, x.atom("UTF8_STRING"),
-                           &type, &format, &items, &remaining, &data)
-            == Success
-        && data) {
+    if (XGetWindowProperty(x.display(), window, x.atom("_NET_WM_NAME"), 0, 1024, False, x.atom("UTF8_STRING"), &type,
+                           &format, &items, &remaining, &data) == Success &&
+        data) {
         std::unique_ptr<unsigned char, XFreeDeleter> owned(data);
         if (format == 8 && items > 0)
             return to_cp1252(QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(items)));
@@ -133,11 +131,11 @@ void request_activation(const XConnection& x, Window client)
     event.xclient.format = 32;
     event.xclient.data.l[0] = 2;  // from a pager: window managers honour it without a user time
     event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(x.display(), DefaultRootWindow(x.display()), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSendEvent(x.display(), DefaultRootWindow(x.display()), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
 }
 
-} // namespace
+}  // namespace
 
 std::vector<TopLevelWindow> top_level_windows()
 {
@@ -165,4 +163,4 @@ bool activate_window(unsigned long id)
     return true;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -19,4 +19,4 @@ std::vector<TopLevelWindow> top_level_windows();
 // when the window is gone.
 bool activate_window(unsigned long id);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -144,4 +144,4 @@ void TracePainter::draw_dots()
     dots_.clear();
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -99,4 +99,4 @@ private:
     bool has_colour_ = false;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

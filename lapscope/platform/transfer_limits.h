@@ -16,4 +16,4 @@ struct TransferLimits {
 inline constexpr TransferLimits ranking_request_limits{chosen::connect_time_limit, chosen::ranking_request_time_limit};
 inline constexpr TransferLimits lap_upload_limits{chosen::connect_time_limit, chosen::lap_upload_time_limit};
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -22,6 +22,7 @@ struct GridCase {
 
 TEST(AxisGrid, StepIsTheFirstPowerOfTenFittingFewerThan13TimesIntoHalfTheRange)
 {
+    // clang-format off
     const GridCase cases[] = {
         {0, 300, 100, 0, "100"},       // 150 / 100 = 1.5
         {0, 2, 0.1, 2, "0.10"},        // two decimals although the step has one
@@ -32,6 +33,7 @@ TEST(AxisGrid, StepIsTheFirstPowerOfTenFittingFewerThan13TimesIntoHalfTheRange)
         {0, 1e9, 100000, 0, "100000"}, // the largest step, however wide the range
         {5, 5, 0.01, 3, "5.010"},      // an empty range takes the smallest step
     };
+    // clang-format on
     for (const GridCase& c : cases) {
         const AxisGrid grid = axis_grid(c.min, c.max);
         EXPECT_DOUBLE_EQ(grid.step, c.step) << c.min << ".." << c.max;
@@ -83,8 +85,8 @@ TEST(ShadingOption, CutsChannelMinimumAndMaximum)
     EXPECT_EQ(spaced->minimum, 2000);
     EXPECT_EQ(spaced->maximum, 15000);
 
-    for (const char* bad : {" ZVALUE=(velocity,0) ", " ZVALUE=,velocity,0,1) ", " ZVALUE=(velocity,0,300 ",
-                            " DOTS ", " ZVALUE= "})
+    for (const char* bad :
+         {" ZVALUE=(velocity,0) ", " ZVALUE=,velocity,0,1) ", " ZVALUE=(velocity,0,300 ", " DOTS ", " ZVALUE= "})
         EXPECT_FALSE(shading_option(bad)) << bad;
 }
 
@@ -140,7 +142,7 @@ TEST(GraphFrameLabels, StayInsideThePanel)
 {
     const struct {
         int width, height;
-        const char* x, *y;
+        const char *x, *y;
         double x_min, x_max, y_min, y_max;
         bool equal_axes;
     } panels[] = {
@@ -168,8 +170,8 @@ TEST(GraphFrameLabels, StayInsideThePanel)
         // of pixels just inside it holds no text, not even its faint edges, so none is cut.
         const auto frame_colours = {panel_background, minor_grid_colour, major_grid_colour, frame_colour};
         const auto expect_no_text = [&](QPoint pixel) {
-            EXPECT_TRUE(std::ranges::count(frame_colours, graph.colour_at(pixel))) << "text at " << pixel.x() << ","
-                                                                                  << pixel.y();
+            EXPECT_TRUE(std::ranges::count(frame_colours, graph.colour_at(pixel)))
+                << "text at " << pixel.x() << "," << pixel.y();
         };
         for (int column = inside.left(); column <= inside.right(); ++column) {
             expect_no_text({column, inside.top()});
@@ -389,5 +391,5 @@ TEST_F(GraphFrameTest, XorBandDrawnTwiceRestoresThePanel)
     EXPECT_NE(graph.canvas.image(), before);
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

@@ -54,13 +54,14 @@ protected:
                          [this](int g) { renderer.draw_graph_frame(g); });
         QObject::connect(&home, &Home::load_layout_requested, &loader, &LayoutLoader::load_layout);
         QObject::connect(&home, &Home::redraw_graphs_requested, [this] { renderer.redraw_graphs(); });
-        layout_file = program_folder.write("layouts/zoom.lay",
-                                   "zoom\r\ntest layout\r\n5\r\n" +
-                                       graph_lines("distance", "velocity", "0,1000,0,200,#FALSE#", "0,0.5,0,0.5") +
-                                       graph_lines("distance", "throttle", "0,1000,0,100,#FALSE#", "0.5,1,0,0.5") +
-                                       graph_lines("x", "z", "0,1,0,1,#TRUE#", "0,0.5,0.5,1") +
-                                       graph_lines("velocity", "throttle", "0,200,0,100,#FALSE#", "0.5,0.75,0.5,1") +
-                                       graph_lines("SUMMARY", "velocity", "0,1,0,1,#FALSE#", "0.75,1,0.5,1"))
+        layout_file = program_folder
+                          .write("layouts/zoom.lay",
+                                 "zoom\r\ntest layout\r\n5\r\n" +
+                                     graph_lines("distance", "velocity", "0,1000,0,200,#FALSE#", "0,0.5,0,0.5") +
+                                     graph_lines("distance", "throttle", "0,1000,0,100,#FALSE#", "0.5,1,0,0.5") +
+                                     graph_lines("x", "z", "0,1,0,1,#TRUE#", "0,0.5,0.5,1") +
+                                     graph_lines("velocity", "throttle", "0,200,0,100,#FALSE#", "0.5,0.75,0.5,1") +
+                                     graph_lines("SUMMARY", "velocity", "0,1,0,1,#FALSE#", "0.75,1,0.5,1"))
                           .string();
         loader.load_layout(layout_file);
         renderer.redraw_graphs();
@@ -236,11 +237,13 @@ TEST_F(GraphZoomTest, BackspaceDropsTheWindowAndSpaceUndoesEveryZoom)
 
 TEST(KeyCodes, QtKeysBecomeTheCodesOfTheGraphPanels)
 {
+    // clang-format off
     const std::pair<int, int> cases[] = {
         {Qt::Key_Return, key_enter}, {Qt::Key_Enter, key_enter},         {Qt::Key_Left, key_left},
         {Qt::Key_Right, key_right},  {Qt::Key_Backspace, key_backspace}, {Qt::Key_Space, key_space},
         {Qt::Key_Up, key_none},      {Qt::Key_A, key_none},
     };
+    // clang-format on
     for (auto [qt_key, code] : cases)
         EXPECT_EQ(key_code_from_qt(qt_key), code) << qt_key;
 }
@@ -399,7 +402,9 @@ TEST_F(GraphZoomTest, ASingleGraphViewThatCannotBeWrittenSaysSoAndKeepsThePanels
     std::filesystem::create_directories(blocked / "inside");
     for (int click_number = 1; click_number <= 2; ++click_number) {
         SCOPED_TRACE(click_number);
-        const std::vector<std::string> boxes = message_boxes_during([&] { graph_zoom.mouse_down(2, mouse_middle, 0, 0); });
+        const std::vector<std::string> boxes = message_boxes_during([&] {
+            graph_zoom.mouse_down(2, mouse_middle, 0, 0);
+        });
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_THAT(boxes[0], testing::HasSubstr("cannot be written:\r\n" + blocked.string() + "\r\n"));
         EXPECT_FALSE(graph_zoom.single_view());
@@ -411,5 +416,5 @@ TEST_F(GraphZoomTest, ASingleGraphViewThatCannotBeWrittenSaysSoAndKeepsThePanels
     EXPECT_THAT(program_folder.read("debug.log"), testing::HasSubstr(blocked.string() + " could not be written"));
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

@@ -21,15 +21,14 @@ void expect_rect(const ControlRects& rects, const std::string& name, TwipRect ex
 // Controls as created: only the sizes the placement keeps matter.
 ControlRects created_rects(int group_buttons)
 {
-    ControlRects rects{
-        {"homeBackground", {0, 0, 7000, 7000}}, {"ButtonFrame", {5, 5, 7000, 855}},
-        {"TimingWindow", {1, 1, 1, 1}},        {"lap_scroll", {0, 0, 10, 255}},
-        {"outing_scroll", {0, 0, 255, 10}},    {"LayoutList", {0, 0, 3000, 345}},
-        {"layoutflick_0", {0, 0, 300, 345}},   {"layoutflick_1", {0, 0, 345, 345}},
-        {"LBL_Layout", {0, 0, 10, 450}},       {"LabelTitle", {0, 0, 10, 600}},
-        {"LabelTitleShadow", {0, 0, 10, 600}}, {"progressbox", {0, 0, 10, 375}},
-        {"BTN_Exit", {0, 180, 315, 315}},      {"BTN_Return", {0, 180, 315, 315}},
-        {"BTN_Minimise", {0, 180, 315, 315}}};
+    ControlRects rects{{"homeBackground", {0, 0, 7000, 7000}}, {"ButtonFrame", {5, 5, 7000, 855}},
+                       {"TimingWindow", {1, 1, 1, 1}},         {"lap_scroll", {0, 0, 10, 255}},
+                       {"outing_scroll", {0, 0, 255, 10}},     {"LayoutList", {0, 0, 3000, 345}},
+                       {"layoutflick_0", {0, 0, 300, 345}},    {"layoutflick_1", {0, 0, 345, 345}},
+                       {"LBL_Layout", {0, 0, 10, 450}},        {"LabelTitle", {0, 0, 10, 600}},
+                       {"LabelTitleShadow", {0, 0, 10, 600}},  {"progressbox", {0, 0, 10, 375}},
+                       {"BTN_Exit", {0, 180, 315, 315}},       {"BTN_Return", {0, 180, 315, 315}},
+                       {"BTN_Minimise", {0, 180, 315, 315}}};
     for (int i = 0; i < group_buttons; ++i) {
         rects[indexed_name("BTN_back", i)] = {};
         rects[indexed_name("BTN_Label", i)] = {};
@@ -78,9 +77,9 @@ TEST(HomePlacement, PlacesAsManyGroupButtonsAsThereAre)
 
 TEST(HomePlacement, FontSizesFollowTheScreenWidth)
 {
-    const std::pair<int, FontSizes> cases[] = {
-        {640, {14, 10, 6}},  {800, {14, 10, 6}},  {801, {18, 10, 8}},   {1024, {18, 10, 8}},
-        {1025, {20, 10, 8}}, {1280, {20, 10, 8}}, {1281, {22, 14, 10}}, {1600, {22, 14, 10}}};
+    const std::pair<int, FontSizes> cases[] = {{640, {14, 10, 6}},   {800, {14, 10, 6}},  {801, {18, 10, 8}},
+                                               {1024, {18, 10, 8}},  {1025, {20, 10, 8}}, {1280, {20, 10, 8}},
+                                               {1281, {22, 14, 10}}, {1600, {22, 14, 10}}};
     for (const auto& [width, sizes] : cases) {
         SCOPED_TRACE(width);
         EXPECT_EQ(font_sizes_for_screen_width(width), sizes);
@@ -133,7 +132,7 @@ TEST(CommandLineFile, TrimsAndUnquotes)
         {"\"/sim/my outing.spt\"", "/sim/my outing.spt", true},
         {"  \"/sim/t.spt\"  ", "/sim/t.spt", true},
         {"\"\"", "", true},
-        {"\"", "", true},               // a lone quote names nothing rather than failing
+        {"\"", "", true},                     // a lone quote names nothing rather than failing
         {"\"/sim/t.spt", "/sim/t.sp", true},  // the last character goes whatever it is
     };
     for (const Case& c : cases) {
@@ -144,5 +143,5 @@ TEST(CommandLineFile, TrimsAndUnquotes)
     }
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

@@ -73,10 +73,10 @@ protected:
 TEST_F(HomeTest, EveryControlCarriesItsName)
 {
     const char* const names[] = {
-        "TimingWindow", "lap_scroll", "outing_scroll", "LayoutList", "LBL_Layout", "progressbox",
-        "progressLabel", "ButtonFrame", "LabelTitle", "LabelTitleShadow", "BTN_LoadTelemetry", "BTN_Browser",
-        "BTN_ranking_home", "BTN_Help", "BTN_About", "BTN_Minimise", "BTN_Return", "BTN_Exit",
-        "homeBackground", "currentviewlabel", "List1"};
+        "TimingWindow",     "lap_scroll",       "outing_scroll", "LayoutList",       "LBL_Layout",        "progressbox",
+        "progressLabel",    "ButtonFrame",      "LabelTitle",    "LabelTitleShadow", "BTN_LoadTelemetry", "BTN_Browser",
+        "BTN_ranking_home", "BTN_Help",         "BTN_About",     "BTN_Minimise",     "BTN_Return",        "BTN_Exit",
+        "homeBackground",   "currentviewlabel", "List1"};
     for (const char* name : names)
         EXPECT_NO_THROW(child(name)) << name;
     for (int i = 0; i < 22; ++i)
@@ -142,9 +142,11 @@ TEST_F(HomeTest, UnquotedCommandLineIsLoadedUnchangedAndNotLogged)
 
 TEST_F(HomeTest, DisplayInMphComesFromTheConfigFile)
 {
-    const std::pair<std::optional<std::string>, double> cases[] = {
-        {std::nullopt, 1}, {"display_in_mph =\r\n", 1}, {"display_in_mph = 0 // km/h\r\n", 0},
-        {"display_in_mph = 1\r\nDISPLAY_IN_MPH=0\r\n", 0}, {"display_in_mph = x\r\n", 0}};
+    const std::pair<std::optional<std::string>, double> cases[] = {{std::nullopt, 1},
+                                                                   {"display_in_mph =\r\n", 1},
+                                                                   {"display_in_mph = 0 // km/h\r\n", 0},
+                                                                   {"display_in_mph = 1\r\nDISPLAY_IN_MPH=0\r\n", 0},
+                                                                   {"display_in_mph = x\r\n", 0}};
     for (const auto& [config, expected] : cases) {
         SCOPED_TRACE(config.value_or("(no file)"));
         std::filesystem::remove(program_folder.path() / "telemetry.cfg");
@@ -158,8 +160,8 @@ TEST_F(HomeTest, DisplayInMphComesFromTheConfigFile)
 // While minimised the screen watch rests, so these ticks only pick up.
 TEST_F(HomeTest, TickPicksUpAHandedOverFileWhileMinimised)
 {
-    const std::pair<std::string, std::string> cases[] = {
-        {"\"/sim/handed over.spt\"", "/sim/handed over.spt"}, {" /sim/plain.spt", "/sim/plain.spt"}};
+    const std::pair<std::string, std::string> cases[] = {{"\"/sim/handed over.spt\"", "/sim/handed over.spt"},
+                                                         {" /sim/plain.spt", "/sim/plain.spt"}};
     for (const auto& [handed_over, path] : cases) {
         SCOPED_TRACE(handed_over);
         calls.clear();
@@ -172,7 +174,8 @@ TEST_F(HomeTest, TickPicksUpAHandedOverFileWhileMinimised)
         EXPECT_EQ(loads(), std::vector<std::string>{path});
         // The load is followed by a full redraw and a recount of the timing table.
         ASSERT_GE(calls.size(), 3u);
-        EXPECT_EQ(std::vector(calls.end() - 3, calls.end()), (std::vector<std::string>{"timing", "graphs", "timing recalc"}));
+        EXPECT_EQ(std::vector(calls.end() - 3, calls.end()),
+                  (std::vector<std::string>{"timing", "graphs", "timing recalc"}));
         EXPECT_FALSE(home.isMinimized());
         EXPECT_FALSE(child("BTN_Return").isHidden());
         EXPECT_EQ(home.last_resolution(), "");
@@ -286,7 +289,8 @@ TEST_F(HomeTest, MinimisedWindowIsNotPlaced)
     EXPECT_EQ(child("TimingWindow").geometry(), placed);
 
     home.setWindowState(Qt::WindowNoState);
-    EXPECT_EQ(child("TimingWindow").geometry(), pixel_rect({0.135 * 15000, 0.06 * 10500, 0.833 * 15000, 0.175 * 10500}));
+    EXPECT_EQ(child("TimingWindow").geometry(),
+              pixel_rect({0.135 * 15000, 0.06 * 10500, 0.833 * 15000, 0.175 * 10500}));
 }
 
 TEST_F(HomeTest, PaintLeadsToAFullRedrawOnTheNextTick)
@@ -389,7 +393,8 @@ TEST_F(HomeTest, AboutButtonShowsTheAboutBoxAndRedraws)
 // platform opens no documents, so a document that is there has no program to show it.
 TEST_F(HomeTest, HelpButtonSaysWhenTheHelpDocumentCannotBeShown)
 {
-    const std::string document = (program_folder.path().parent_path() / "Options" / "Quillet_2002_Telemetry.doc").string();
+    const std::string document =
+        (program_folder.path().parent_path() / "Options" / "Quillet_2002_Telemetry.doc").string();
     ASSERT_FALSE(std::filesystem::exists(document));
     EXPECT_EQ(message_boxes_during([&] { child<QToolButton>("BTN_Help").click(); }),
               std::vector<std::string>{"The help document was not found:\r\n" + document});
@@ -399,13 +404,11 @@ TEST_F(HomeTest, HelpButtonSaysWhenTheHelpDocumentCannotBeShown)
     const std::filesystem::path shipped = simulator.write("Options/Quillet_2002_Telemetry.doc", "help");
     Home beside_its_help{HomeServices{store, translator, log, settings, inner, title}};
     EXPECT_EQ(message_boxes_during([&] { beside_its_help.findChild<QToolButton*>("BTN_Help")->click(); }),
-              std::vector<std::string>{"No program could be started to show the help document\r\n" +
-                                       shipped.string()});
+              std::vector<std::string>{"No program could be started to show the help document\r\n" + shipped.string()});
     // A separator at the end of the program folder names the same folder.
     Home named_with_separator{HomeServices{store, translator, log, settings, inner / "", title}};
     EXPECT_EQ(message_boxes_during([&] { named_with_separator.findChild<QToolButton*>("BTN_Help")->click(); }),
-              std::vector<std::string>{"No program could be started to show the help document\r\n" +
-                                       shipped.string()});
+              std::vector<std::string>{"No program could be started to show the help document\r\n" + shipped.string()});
 }
 
 TEST_F(HomeTest, ProgressLabelShowsAndHidesWithTheBox)
@@ -425,8 +428,8 @@ TEST_F(HomeTest, StartUpColours)
     auto& timing = child<Canvas>("TimingWindow");
     EXPECT_EQ(timing.back_colour(), rgb(0, 0, 0));
     EXPECT_EQ(timing.image().pixelColor(0, 0), QColor(0, 0, 0));
-    const std::pair<const char*, QColor> label_colours[] = {
-        {"LabelTitle", QColor(102, 51, 51)}, {"LabelTitleShadow", QColor(0, 0, 0)}};
+    const std::pair<const char*, QColor> label_colours[] = {{"LabelTitle", QColor(102, 51, 51)},
+                                                            {"LabelTitleShadow", QColor(0, 0, 0)}};
     for (const auto& [name, colour] : label_colours) {
         QWidget& label = child(name);
         label.ensurePolished();
@@ -438,7 +441,8 @@ TEST_F(HomeTest, TheLayoutDescriptionReadsOnTheWindow)
 {
     QWidget& layout_label = child("LBL_Layout");
     layout_label.ensurePolished();
-    EXPECT_GE(contrast_ratio(layout_label.palette().color(QPalette::WindowText), home.palette().color(QPalette::Window)),
+    EXPECT_GE(contrast_ratio(layout_label.palette().color(QPalette::WindowText),
+                             home.palette().color(QPalette::Window)),
               readable_contrast);
 }
 
@@ -458,5 +462,5 @@ TEST(AboutBox, ShowsTitleAcrossTheWindowAndTheVersion)
     EXPECT_GE(version->width(), version->sizeHint().width());
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

@@ -23,13 +23,14 @@ TEST(Install, TheInstalledProgramStartsOnTheDemoOutingFromItsOwnFolder)
     TempFolder prefix;
     QProcess install;
     install.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    install.start(LAPSCOPE_CMAKE_COMMAND, {"--install", LAPSCOPE_BINARY_DIR, "--prefix",
-                                           QString::fromStdString(prefix.path().string())});
+    install.start(LAPSCOPE_CMAKE_COMMAND,
+                  {"--install", LAPSCOPE_BINARY_DIR, "--prefix", QString::fromStdString(prefix.path().string())});
     ASSERT_TRUE(install.waitForFinished(wait_ms));
     ASSERT_EQ(install.exitCode(), 0);
     const fs::path folder = prefix.path() / "lapscope";
-    for (const char* shipped : {"lapscope", "arcpatch", "termset", "set_admin_password", "set_ftp_password", "telemetry.cfg", "telem.dic", "layouts/groups.ini",
-                                "layouts/button_up.bmp", "tracks/Marsden Park.dat", "Reference/Default_marsdenpark.lap"})
+    for (const char* shipped : {"lapscope", "arcpatch", "termset", "set_admin_password", "set_ftp_password",
+                                "telemetry.cfg", "telem.dic", "layouts/groups.ini", "layouts/button_up.bmp",
+                                "tracks/Marsden Park.dat", "Reference/Default_marsdenpark.lap"})
         EXPECT_TRUE(fs::exists(folder / shipped)) << shipped;
 
     XvfbServer x_server("1024x768x24");
@@ -46,16 +47,17 @@ TEST(Install, TheInstalledProgramStartsOnTheDemoOutingFromItsOwnFolder)
     QProcess program;
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QString::fromStdString((folder / "lapscope").string()), {QString::fromStdString(demo_outing.string())});
+    program.start(QString::fromStdString((folder / "lapscope").string()),
+                  {QString::fromStdString(demo_outing.string())});
     ASSERT_TRUE(program.waitForStarted(wait_ms));
 
     // The outing is read, and the debug log lies beside the installed program.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return prefix.read("lapscope/debug.log").find("tyre_checksum=") != std::string::npos; },
-                                wait_ms));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return prefix.read("lapscope/debug.log").find("tyre_checksum=") != std::string::npos; }, wait_ms));
     EXPECT_EQ(program.state(), QProcess::Running);
     program.terminate();
     program.waitForFinished(wait_ms);
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

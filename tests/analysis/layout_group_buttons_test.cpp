@@ -47,7 +47,8 @@ protected:
     {
         for (int k = 1; k <= count; ++k) {
             const std::string name = prefix + "_" + std::to_string(k) + ".lay";
-            program_folder.write("layouts/" + name, "n\r\n" + name + "\r\n1\r\n\r\ndistance,velocity,\r\n0,1,0,1,0\r\n0,1,0,1\r\n");
+            program_folder.write("layouts/" + name,
+                                 "n\r\n" + name + "\r\n1\r\n\r\ndistance,velocity,\r\n0,1,0,1,0\r\n0,1,0,1\r\n");
         }
     }
     void start(const std::string& groups_ini)
@@ -262,5 +263,5 @@ TEST_F(GroupButtonsTest, AMissingOrBrokenGroupListIsLogged)
     EXPECT_THAT(program_folder.read("debug.log"), HasSubstr("groups.ini holds more than 9 groups"));
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

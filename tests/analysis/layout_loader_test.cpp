@@ -85,11 +85,13 @@ TEST_F(LayoutLoaderTest, EmptyNameAndCurrentBeforeAnyLoadHideEverythingAndKeepTh
 
 TEST_F(LayoutLoaderTest, FillsTheTableAndPlacesThePanels)
 {
-    const std::string file = write_layout("a.lay", layout("Speed and map", {
-        graph_lines("time", "velocity", "DOTS", "0,1000,-5,250,#FALSE#", "0,1,0,1"),
-        graph_lines("x", "z", "", "0,1,0,1,#TRUE#", "0.5,1.5,-0.25,0.5"),
-        graph_lines("HISTOGRAM", "throttle", "BANDS=10", "0,1,0,30,0", "0,0.5,0.5,1"),
-    }));
+    const std::string file =
+        write_layout("a.lay", layout("Speed and map",
+                                     {
+                                         graph_lines("time", "velocity", "DOTS", "0,1000,-5,250,#FALSE#", "0,1,0,1"),
+                                         graph_lines("x", "z", "", "0,1,0,1,#TRUE#", "0.5,1.5,-0.25,0.5"),
+                                         graph_lines("HISTOGRAM", "throttle", "BANDS=10", "0,1,0,30,0", "0,0.5,0.5,1"),
+                                     }));
     loader.load_layout(file);
     EXPECT_EQ(loader.current_layout_file(), file);
     EXPECT_EQ(to_cp1252(home.controls().layout_label->text()), "Speed and map");
@@ -125,8 +127,9 @@ TEST_F(LayoutLoaderTest, RangesCoverTheShownLaps)
 {
     add_shown_lap({2500, 2800, 3000}, {-500, 0, 500}, {100, 1600, 3100});
     add_shown_lap({2600, 2700, 2900}, {-600, 0, 100}, {0, 500, 1000});
-    const std::string file = write_layout("a.lay", layout("", {
-        graph_lines("distance", "velocity", ""), graph_lines("x", "z", ""), graph_lines("x", "velocity", "")}));
+    const std::string file = write_layout("a.lay",
+                                          layout("", {graph_lines("distance", "velocity", ""),
+                                                      graph_lines("x", "z", ""), graph_lines("x", "velocity", "")}));
     loader.load_layout(file);
 
     // No x value below 2000, so the x range starts at 2000 less the margin.
@@ -176,17 +179,19 @@ TEST_F(LayoutLoaderTest, LoadingWhileMinimisedChangesNothing)
 TEST_F(LayoutLoaderTest, TwoMiddleClickPassesAddOneBlankAtEachEnd)
 {
     add_shown_lap({0, 100, 200}, {0, 50, 100}, {0, 100, 200});
-    const std::string file = write_layout("a.lay", layout("Two", {
-        graph_lines("distance", "velocity", "DOTS", "0,1000,0,200,#FALSE#", "0,0.5,0,1"),
-        graph_lines("x", "z", "TITLE=Map", "0,1,0,1,#TRUE#", "0.5,1,0,1")}));
+    const std::string file =
+        write_layout("a.lay",
+                     layout("Two", {graph_lines("distance", "velocity", "DOTS", "0,1000,0,200,#FALSE#", "0,0.5,0,1"),
+                                    graph_lines("x", "z", "TITLE=Map", "0,1,0,1,#TRUE#", "0.5,1,0,1")}));
     loader.load_layout(file);
     table.graph_x_min[0] = 40;  // zoomed in
     table.graph_x_max[0] = 60;
     table.graph_y_max[0] = 150;
 
     loader.toggle_single_graph(0);
-    EXPECT_EQ(program_folder.read("layouts/_single_layout.ini"),
-              "single graph layout\r\n\r\n1\r\n\r\n\"distance\",\"velocity\",\" DOTS \"\r\n40,60,0,150,#FALSE#\r\n0,1,0,1\r\n");
+    EXPECT_EQ(
+        program_folder.read("layouts/_single_layout.ini"),
+        "single graph layout\r\n\r\n1\r\n\r\n\"distance\",\"velocity\",\" DOTS \"\r\n40,60,0,150,#FALSE#\r\n0,1,0,1\r\n");
     EXPECT_EQ(table.graph_count, 1);
     EXPECT_EQ(table.graph_options[0], "  DOTS  ");
     EXPECT_EQ(table.graph_x_min[0], -100);  // set afresh from the shown lap
@@ -215,11 +220,12 @@ TEST_F(LayoutLoaderTest, PicturesReplaceTheirPanels)
     std::filesystem::create_directories(program_folder.path() / "layouts");
     ASSERT_TRUE(picture.save(QString::fromStdString((program_folder.path() / "layouts" / "pic.bmp").string())));
     program_folder.write("secret.bmp", "");
-    const std::string file = write_layout("a.lay", layout("", {
-        graph_lines("distance", "velocity", ""),
-        graph_lines("distance", "velocity", "BMP=pic.bmp", "0,1,0,1,0", "0,0.5,0,0.5"),
-        graph_lines("distance", "velocity", "BMP=../secret.bmp"),
-        graph_lines("distance", "velocity", "BMP=missing.bmp")}));
+    const std::string file =
+        write_layout("a.lay",
+                     layout("", {graph_lines("distance", "velocity", ""),
+                                 graph_lines("distance", "velocity", "BMP=pic.bmp", "0,1,0,1,0", "0,0.5,0,0.5"),
+                                 graph_lines("distance", "velocity", "BMP=../secret.bmp"),
+                                 graph_lines("distance", "velocity", "BMP=missing.bmp")}));
     loader.load_layout(file);
 
     EXPECT_TRUE(panel_shown(0));
@@ -281,5 +287,5 @@ TEST_F(LayoutLoaderTest, BrokenFilesLoadWhatTheyCanAndAreLogged)
     EXPECT_THAT(debug_log(), HasSubstr(folder.string() + " cannot be read: is a folder"));
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

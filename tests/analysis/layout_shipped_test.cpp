@@ -66,7 +66,10 @@ protected:
         const int count = get_channel_series(data->store, lap, expression, series);
         return {series.begin() + 1, series.begin() + 1 + std::max(count, 0)};
     }
-    static bool has_values(const std::string& expression) { return expression == "dtime" || !values(expression).empty(); }
+    static bool has_values(const std::string& expression)
+    {
+        return expression == "dtime" || !values(expression).empty();
+    }
 
     static TestDataContext* data;
     static int lap;
@@ -169,8 +172,8 @@ TEST_F(ShippedLayouts, RangesAreInTheUnitsTheStoreHolds)
                     return v >= std::min(range.from, range.to) && v <= std::max(range.from, range.to);
                 });
                 const std::string where = file.filename().string() + ": " + range.channel + " " +
-                                          std::to_string(range.from) + ".." + std::to_string(range.to) +
-                                          ", lap " + std::to_string(low) + ".." + std::to_string(high);
+                                          std::to_string(range.from) + ".." + std::to_string(range.to) + ", lap " +
+                                          std::to_string(low) + ".." + std::to_string(high);
                 EXPECT_GE(static_cast<double>(inside), 0.9 * static_cast<double>(lap_values.size())) << where;
             }
         }
@@ -178,5 +181,5 @@ TEST_F(ShippedLayouts, RangesAreInTheUnitsTheStoreHolds)
     EXPECT_GT(checked, 40);
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

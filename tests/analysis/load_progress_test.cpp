@@ -50,5 +50,5 @@ TEST_F(LoadProgressTest, TheBarLooksAsIfDrawnAtEveryRefresh)
     EXPECT_EQ(home.current_progress_caption(), "Loading Telemetry...100%");
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

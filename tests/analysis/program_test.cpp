@@ -265,5 +265,5 @@ TEST(Program, AHandOverWaitsWhileALapInformationWindowIsOpen)
     QApplication::setApplicationDisplayName(QString());
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

@@ -5,4 +5,4 @@ namespace {
 [[maybe_unused]] testing::Environment* const environment =
     testing::AddGlobalTestEnvironment(new lapscope::QtTestApplication("tests_analysis"));
 
-} // namespace
+}  // namespace

@@ -100,5 +100,5 @@ TEST(SingleCopy, ALockThatCannotBeMadeIsAFailure)
     EXPECT_THAT(copy.failure(), testing::HasSubstr(".lock cannot be made"));
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

@@ -61,7 +61,9 @@ public:
     QString loadme() const
     {
         const fs::path file = folder_.path() / "config" / title.toStdString() / (title.toStdString() + ".ini");
-        return QSettings(QString::fromStdString(file), QSettings::IniFormat).value("Filepaths/LOADME", "(absent)").toString();
+        return QSettings(QString::fromStdString(file), QSettings::IniFormat)
+            .value("Filepaths/LOADME", "(absent)")
+            .toString();
     }
 
     std::string debug_log() const { return folder_.read("sim/lapscope/debug.log"); }
@@ -102,7 +104,9 @@ TEST(Smoke, HandOverToTheRunningCopyAndExit)
     QProcess first;
     run.start(first, quoted(run.file("first outing.spt")));
     ASSERT_TRUE(first.waitForStarted(wait_ms));
-    EXPECT_TRUE(wait_for([&] { return run.debug_log().find(run.file("first outing.spt").string()) != std::string::npos; }));
+    EXPECT_TRUE(wait_for([&] {
+        return run.debug_log().find(run.file("first outing.spt").string()) != std::string::npos;
+    }));
 
     // Its first tick covers the screen; the window carries the application title although
     // the program keeps its own caption empty.
@@ -133,13 +137,13 @@ TEST(Smoke, HandOverToTheRunningCopyAndExit)
     const int exit_left = twips_to_pixels(screen_width * twips_per_pixel - 315 - 180 - 200);
     const int exit_top = twips_to_pixels(180);
     const int half = twips_to_pixels(315) / 2;
-    run.run_tool("xdotool", {"mousemove", QString::number(exit_left + half), QString::number(exit_top + half),
-                             "click", "1"});
+    run.run_tool("xdotool",
+                 {"mousemove", QString::number(exit_left + half), QString::number(exit_top + half), "click", "1"});
     ASSERT_TRUE(first.waitForFinished(wait_ms));
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
     EXPECT_NE(run.debug_log().find("activated quillet window from BTN_Exit_click"), std::string::npos);
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

@@ -95,13 +95,13 @@ TEST(HistogramBandTable, WidthFromTheRangeOrTheBandsOption)
     const Case cases[] = {
         {0, 300, "", 50, 6},
         {0, 300, "BANDS=10", 30, 10},
-        {0, 25, "", 49, 0.5},          // the last unit is not covered
-        {0, 0.5, "", 0, 0.01},         // shorter than one unit: none
-        {0, 300, "BANDS=0", 0, 0},     // no width
+        {0, 25, "", 49, 0.5},       // the last unit is not covered
+        {0, 0.5, "", 0, 0.01},      // shorter than one unit: none
+        {0, 300, "BANDS=0", 0, 0},  // no width
         {0, 300, "BANDS=-5", 0, -5},
         {0, 300, "BANDS=abc", 0, 0},
         {0, 300, "BANDS=0.001", HistogramBands::max_count, 0.001},
-        {300, 0, "", 0, -6},           // reversed range
+        {300, 0, "", 0, -6},  // reversed range
         {0, std::numeric_limits<double>::quiet_NaN(), "", 0, std::numeric_limits<double>::quiet_NaN()},
     };
     for (const Case& c : cases) {
@@ -161,7 +161,7 @@ TEST_F(HistogramTest, EverySampleAddsItsShareOfTheLapSoAFullyCoveredLapSumsToAbo
     set("BANDS=10");
     const std::vector<double> time = shares(outing.lap);
     ASSERT_EQ(time.size(), 10u);
-    const double sample = 0.1 * 100 / 80;  // 0.125 % of the lap per sample
+    const double sample = 0.1 * 100 / 80;      // 0.125 % of the lap per sample
     EXPECT_NEAR(time[1], 201 * sample, 1e-3);  // gear 15: band 10..20
     EXPECT_NEAR(time[4], 600 * sample, 1e-3);  // gear 45: band 40..50
     EXPECT_NEAR(std::accumulate(time.begin(), time.end(), 0.0), 100, 0.2);
@@ -268,6 +268,7 @@ TEST(SummaryValueTexts, DecimalsFromTheMagnitudeAndSpeedsInKmh)
         double display_in_mph;
         const char* text;
     };
+    // clang-format off
     const Case cases[] = {
         {"avg[throttle]", 123.44, 0, "123.4"},   {"avg[throttle]", 1234.4, 0, "1234"},
         {"avg[throttle]", 12.3, 0, "12.30"},     {"avg[throttle]", -150.25, 0, "-150.3"},
@@ -275,6 +276,7 @@ TEST(SummaryValueTexts, DecimalsFromTheMagnitudeAndSpeedsInKmh)
         {"velocity", 10, 0, "16.09"},            {"max[Velocity]", 100, 0, "100.00"},  // exact name only
         {"max[engine velocity]", 100, 0, "100.00"},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(summary_value_text(c.expression, c.value, c.display_in_mph), with_user_mark(c.text)) << c.expression;
 }
@@ -339,8 +341,7 @@ TEST_F(SummaryTest, FirstLapDrawsTheLabelsAndItsColumnTheSecondTheNextColumn)
     const QImage& image = graph.canvas.image();
     EXPECT_GT(pixels_of(image, QRect(0, int(top + 2 * h), int(3 * w5), int(h)), label_colour), 5);  // "Highest"
     EXPECT_GT(pixels_of(image, QRect(0, int(top + 6 * h), int(3 * w5), int(h)), label_colour), 5);  // "Missing"
-    EXPECT_GT(pixels_of(image, QRect(0, int(top + 2 * h * 0.7) - 1, image.width(), 3), rule_colour),
-              image.width() / 2);
+    EXPECT_GT(pixels_of(image, QRect(0, int(top + 2 * h * 0.7) - 1, image.width(), 3), rule_colour), image.width() / 2);
     EXPECT_GT(pixels_of(image, cell(1, 0), red), 5);  // heading
     EXPECT_GT(pixels_of(image, cell(1, 1), red), 5);  // 8000
     EXPECT_GT(pixels_of(image, cell(1, 2), red), 5);  // avg gear
@@ -374,8 +375,9 @@ TEST(SummaryInALowPanel, EveryRowShowsWholeAndTheTitleStaysClearOfTheHeadings)
                         0, 1, 0, 1);
         graph.table.graph_title[0] = "Lap summary";
         graph.draw_frame();
-        for (int block : {outing.lap, outing.add_shown_lap(graph.store, 10, 20, red),
-                          outing.add_shown_lap(graph.store, 20, 30, red), outing.add_shown_lap(graph.store, 30, 40, red)}) {
+        for (int block :
+             {outing.lap, outing.add_shown_lap(graph.store, 10, 20, red),
+              outing.add_shown_lap(graph.store, 20, 30, red), outing.add_shown_lap(graph.store, 30, 40, red)}) {
             GraphPanel panel = graph.panel();
             draw_summary(panel, block);
         }
@@ -425,8 +427,10 @@ protected:
     static QImage draw(int width, std::size_t columns = 99)
     {
         GraphTestPanel graph{width, 180};
-        graph.set_graph("SUMMARY", "max[velocity]=Top speed,min[velocity]=Lowest speed,avg[throttle]=Throttle,"
-                                   "max[engine rpm]=Highest rpm", 0, 1, 0, 1);
+        graph.set_graph("SUMMARY",
+                        "max[velocity]=Top speed,min[velocity]=Lowest speed,avg[throttle]=Throttle,"
+                        "max[engine rpm]=Highest rpm",
+                        0, 1, 0, 1);
         graph.table.graph_title[0] = "Lap summary";
         graph.draw_frame();
         TelemetryStore& store = data->store;
@@ -438,7 +442,7 @@ protected:
             if (block != store.reference_lap && block_drawn(store, block))
                 order.push_back(block);
         for (int block : order) {
-            GraphPanel panel{graph.canvas, 0,    graph.table, graph.scratch, store, graph.translator, graph.log,
+            GraphPanel panel{graph.canvas,        0, graph.table, graph.scratch, store, graph.translator, graph.log,
                              graph.folder.path(), 1, FontSizes{}};
             draw_summary(panel, block);
         }
@@ -590,8 +594,8 @@ TEST_F(NotesTest, UnusableFilesPrintNothingAndAreLogged)
     std::ofstream(graph.folder.path() / "outside.txt") << "secret\r\n";
     std::filesystem::create_directories(layouts / "a_folder");
     write("huge.txt", "Big\r\n" + std::string(chosen::max_notes_file_bytes, 'x'));
-    for (const std::string name : {"missing.txt", "../outside.txt", "..\\outside.txt", "/etc/hostname", "a_folder", "",
-                                   "huge.txt"}) {
+    for (const std::string name :
+         {"missing.txt", "../outside.txt", "..\\outside.txt", "/etc/hostname", "a_folder", "", "huge.txt"}) {
         const QImage before = graph.canvas.image();
         draw(name);
         EXPECT_EQ(graph.canvas.image(), before) << name;
@@ -612,7 +616,7 @@ TEST(NotesInANarrowPanel, LinesEndInsideThePanel)
     GraphPanel panel = graph.panel();
     draw_notes_panel(panel, "notes.txt");
     const int width = graph.canvas.width();
-    EXPECT_GT(graph.text_pixels(QRect(width / 2, 2, width / 2 - 8, 100)), 50);   // the long lines' right halves
+    EXPECT_GT(graph.text_pixels(QRect(width / 2, 2, width / 2 - 8, 100)), 50);  // the long lines' right halves
     EXPECT_EQ(graph.text_pixels(QRect(width - 8, 2, 6, 100)), 0);               // and nothing at the edge
 }
 
@@ -628,5 +632,5 @@ TEST_F(NotesTest, LongLinesAndManyLinesStayInsideThePanel)
     EXPECT_GT(pixels_of(graph.canvas.image(), slot(4), green), 10);  // after "#col" and the rule
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

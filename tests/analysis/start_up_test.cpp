@@ -126,5 +126,5 @@ TEST(StartUp, ADebugLogThatCannotBeWrittenIsNamedInABox)
     EXPECT_THAT(boxes[0], testing::HasSubstr("LAPSCOPE_HOME"));
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

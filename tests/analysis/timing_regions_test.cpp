@@ -12,8 +12,8 @@ TEST(TooltipRegionsTest, StoresRectanglesNormalisedAndFindsTheLastRegionOnTop)
     regions.add_tooltip_region(250, 150, 400, 300, "over");
 
     EXPECT_EQ(regions.get_tooltip_region("under"), (RegionRect{100, 50, 300, 200}));
-    EXPECT_EQ(regions.tooltip_region_at(100, 50), "under");   // edges belong to the rectangle
-    EXPECT_EQ(regions.tooltip_region_at(300, 200), "over");   // the later region wins
+    EXPECT_EQ(regions.tooltip_region_at(100, 50), "under");  // edges belong to the rectangle
+    EXPECT_EQ(regions.tooltip_region_at(300, 200), "over");  // the later region wins
     EXPECT_EQ(regions.tooltip_region_at(400, 300), "over");
     EXPECT_EQ(regions.tooltip_region_at(99.9, 100), "");
     EXPECT_EQ(regions.tooltip_region_at(401, 300), "");
@@ -47,5 +47,5 @@ TEST(TooltipRegionsTest, NeverHoldsMoreThanItsCapacity)
     EXPECT_EQ(regions.tooltip_region_at(2500, 2500), "");
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

@@ -200,11 +200,7 @@ TEST_F(TimingWindowTest, FastestLapIsTheEarliestQuickestBelowFiveMinutes)
         int fastest;  // index into times; -1 for none
     };
     const Case cases[] = {
-        {{95.0f, 90.0f, 90.0f}, 1},
-        {{300.0f}, -1},
-        {{299.9f}, 0},
-        {{0.0f, 400.0f}, -1},
-        {{}, -1},
+        {{95.0f, 90.0f, 90.0f}, 1}, {{300.0f}, -1}, {{299.9f}, 0}, {{0.0f, 400.0f}, -1}, {{}, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.times));
@@ -220,8 +216,7 @@ TEST_F(TimingWindowTest, FastestLapIsTheEarliestQuickestBelowFiveMinutes)
         if (c.fastest < 0)
             EXPECT_EQ(fastest, "");
         else
-            EXPECT_TRUE(fastest.starts_with("lap=" + std::to_string(laps[size_t(c.fastest)]) + " TOOLTIP="))
-                << fastest;
+            EXPECT_TRUE(fastest.starts_with("lap=" + std::to_string(laps[size_t(c.fastest)]) + " TOOLTIP=")) << fastest;
     }
 }
 
@@ -238,8 +233,8 @@ TEST_F(TimingWindowTest, EightyLapsFillColumnsBeyondTheLastHeading)
     EXPECT_EQ(headings.size(), 71u);
     EXPECT_NEAR(centre_x(headings.back().rect), 6000 + 850 * 69, 1e-6);
     for (int j = 71; j <= 80; ++j) {
-        const auto cell = region("lap=" + std::to_string(laps[size_t(j - 1)]) + "   TOOLTIP=" +
-                                 store.block_desc[laps[size_t(j - 1)]]);
+        const auto cell = region("lap=" + std::to_string(laps[size_t(j - 1)]) +
+                                 "   TOOLTIP=" + store.block_desc[laps[size_t(j - 1)]]);
         ASSERT_TRUE(cell) << j;
         EXPECT_NEAR(centre_x(*cell), 6000 + 850 * (j - 1), 1e-6);
     }
@@ -332,7 +327,8 @@ TEST_F(TimingWindowTest, ScrollBarsMoveTheTableAndCellsFarLeftLoseTheirRegions)
 
     // Column j lies at 6000 + 850 (j - 1) - 48000: columns up to 46 are left of -3000 twips.
     for (int j = 1; j <= 50; ++j)
-        EXPECT_EQ(region("lap=" + std::to_string(laps[size_t(j - 1)]) + "   TOOLTIP=" + store.block_desc[laps[size_t(j - 1)]])
+        EXPECT_EQ(region("lap=" + std::to_string(laps[size_t(j - 1)]) +
+                         "   TOOLTIP=" + store.block_desc[laps[size_t(j - 1)]])
                       .has_value(),
                   j >= 47)
             << j;
@@ -386,7 +382,8 @@ TEST_F(TimingWindowTest, HoverPlacesAndTintsTheLapPopUpAndHighlightsTheCell)
     EXPECT_EQ(store.current_lap, lap);
     EXPECT_TRUE(lap_options.isVisible());
     EXPECT_EQ(lap_options.background_colour(), rgb(0, 192, 192));
-    const QPointF corner = canvas.to_pixels(cell.left + 0.8 * (cell.right - cell.left), (cell.top + cell.bottom) / 2 - 90);
+    const QPointF corner = canvas.to_pixels(cell.left + 0.8 * (cell.right - cell.left),
+                                            (cell.top + cell.bottom) / 2 - 90);
     EXPECT_EQ(lap_options.pos(), canvas.mapToGlobal(corner).toPoint());
     EXPECT_EQ(canvas.toolTip(), "");
     EXPECT_EQ(canvas.cursor().shape(), Qt::PointingHandCursor);
@@ -417,7 +414,9 @@ TEST_F(TimingWindowTest, AHoverHighlightOutlivesThePopUpHiding)
     QApplication::processEvents();
     home.timer_tick();  // places the window and redraws what showing it uncovered
     ASSERT_FALSE(home.repaint_pending());
-    const auto lap_cell = [&](int lap) { return *region("lap=" + std::to_string(lap) + "   TOOLTIP=" + store.block_desc[lap]); };
+    const auto lap_cell = [&](int lap) {
+        return *region("lap=" + std::to_string(lap) + "   TOOLTIP=" + store.block_desc[lap]);
+    };
 
     move_to(lap_cell(first));
     const QRect covered(home.mapFromGlobal(lap_options.pos()), lap_options.size());
@@ -442,11 +441,13 @@ TEST_F(TimingWindowTest, CellsPrintOnlyInsideTheWindowAndAlignOnX)
         int align;
         std::optional<double> left;  // empty: no cell
     };
+    // clang-format off
     const Case cases[] = {
         {-3000, 1000, 0, -3000},   {-3000.5, 1000, 0, std::nullopt}, {75000, 1000, 2, 75000 - width},
         {75001, 1000, 0, std::nullopt}, {1000, -200, 1, 1000 - width / 2}, {1000, -201, 0, std::nullopt},
         {1000, 6000, 7, 1000},     {1000, 6001, 0, std::nullopt},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         timing.print_timing_cell("1.30.000", c.x, c.y, c.align, "cell");
@@ -520,5 +521,5 @@ TEST_F(TimingWindowTest, ShowsAnOutingLoadedFromATelemetryFile)
         << fastest_region_text();
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

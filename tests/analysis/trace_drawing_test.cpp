@@ -256,7 +256,8 @@ TEST(TraceGapTest, SamplesFarOffTheAxisAreLeftOutWithTheirSegments)
 {
     GraphTestPanel graph{400, 200};
     // "gapx" follows distance but for one sample at 150000.
-    SmallOuting outing(graph.store, {"gapx"}, [](int i) { return std::vector<float>{i == 50 ? 150000.0f : 10.0f * i}; });
+    SmallOuting outing(graph.store, {"gapx"},
+                       [](int i) { return std::vector<float>{i == 50 ? 150000.0f : 10.0f * i}; });
     graph.set_graph("gapx", "velocity", 0, 1000, 0, 200);
     graph.draw_frame();
     GraphPanel panel = graph.panel();
@@ -469,5 +470,5 @@ TEST_F(GraphRendererTest, NotesGraphDrawsItsFrameButNoTraces)
     EXPECT_FALSE(colour_near(0, 500, 100, red));
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

@@ -108,8 +108,9 @@ TEST_P(TraceThinningTest, ThinnedTraceLooksLikeEverySegmentDrawn)
     for (Canvas* canvas : {&thinned, &full}) {
         prepare(*canvas, c);
         scratch.items_drawn = 0;  // each picture is a panel's first trace, with the statistics' labels
-        GraphPanel panel{*canvas, 0, table, scratch, outing->store, outing->translator, outing->log,
-                         outing->program_folder, 1, FontSizes{}};
+        GraphPanel panel{
+            *canvas, 0,          table, scratch, outing->store, outing->translator, outing->log, outing->program_folder,
+            1,       FontSizes{}};
         draw_trace(panel, zoom, lap, trace_red);
     }
     ASSERT_GT(read_series(outing->store, lap, c.x, scratch.series_x), 4 * c.width);  // several samples per column
@@ -130,11 +131,11 @@ INSTANTIATE_TEST_SUITE_P(
                     ThinningCase{"zoomed_speed_with_dots", "distance", "velocity", 0, 3800, 0, 200, "DOTS", 400,
                                  "distance", 1000, 2000},
                     ThinningCase{"gear_flat_runs", "distance", "gear", 0, 3800, 0, 7, "NOTONCHANGE", 400},
-                    ThinningCase{"shaded_track_map", "x", "z", -1000, 1000, -1000, 1000,
-                                 "ZVALUE=(velocity,0,200)", 300},
-                    ThinningCase{"shaded_speed", "distance", "velocity", 0, 3800, 0, 200,
-                                 "ZVALUE=(throttle,0,100)", 400}),
+                    ThinningCase{"shaded_track_map", "x", "z", -1000, 1000, -1000, 1000, "ZVALUE=(velocity,0,200)",
+                                 300},
+                    ThinningCase{"shaded_speed", "distance", "velocity", 0, 3800, 0, 200, "ZVALUE=(throttle,0,100)",
+                                 400}),
     [](const testing::TestParamInfo<ThinningCase>& info) { return std::string(info.param.name); });
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

@@ -62,5 +62,5 @@ TEST_F(TrackMapDrawingTest, EveryDrawingDrawsTheMapReadOnce)
     EXPECT_GT(graph.count_in_row(30, outline), 250);
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

@@ -159,5 +159,5 @@ TEST_F(Dialogs, LoginAnsweredNoOrClosedLeavesTheCallersTexts)
     }
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

@@ -193,8 +193,8 @@ TEST_F(LapBrowserTest, ListsLapsByCircuitThenTimeAndPresetsTheCurrentCircuit)
     EXPECT_EQ(browser.objectName(), "LapBrowser");
     ASSERT_EQ(browser.table().lap_count(), 3);
     EXPECT_EQ(column(lap_time_column), (std::vector<std::string>{"1.30.000", "1.19.250", "1.21.500"}));
-    EXPECT_EQ(browser.table().row(2),
-              (LapRow{(laps() / "b.lap").string(), "1.19.250", "Marsden Park", "Ann Lee", "Other Car", "14-12-2003 10:00"}));
+    EXPECT_EQ(browser.table().row(2), (LapRow{(laps() / "b.lap").string(), "1.19.250", "Marsden Park", "Ann Lee",
+                                              "Other Car", "14-12-2003 10:00"}));
     EXPECT_EQ(column(circuit_column)[0], "Great Britain");
 
     // Filter entries follow the table's order; dates lose their time; the lap-time filter stays hidden.
@@ -230,7 +230,8 @@ TEST_F(LapBrowserTest, FilterCombosShowTheirLongestEntryWholeInOneRow)
             longest = std::max(longest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
         QStyleOptionComboBox option;
         option.initFrom(combo);
-        const QRect text = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        const QRect text = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+                                                          combo);
         EXPECT_GE(text.width(), longest);
         EXPECT_FALSE(row.intersects(combo->geometry()));
         row |= combo->geometry();
@@ -320,7 +321,8 @@ TEST_F(LapBrowserTest, TimeHeadSortsAscendingThenDescendingKeepingEqualTimesInOr
 TEST_F(LapBrowserTest, DoubleClickLoadsTheSelectedLapWithItsReferenceLap)
 {
     write_laps(three_laps);
-    maker.write(data.program_folder.path() / "Reference", {"Reference_marsdenpark.lap", "Marsden Park.gdb", "Ref", "Car", "1.18.000"});
+    maker.write(data.program_folder.path() / "Reference",
+                {"Reference_marsdenpark.lap", "Marsden Park.gdb", "Ref", "Car", "1.18.000"});
     browser.load_window();
 
     double_click_list();  // nothing selected: nothing happens
@@ -341,7 +343,8 @@ TEST_F(LapBrowserTest, DoubleClickLoadsTheSelectedLapWithItsReferenceLap)
     EXPECT_EQ(data.store.current_track, "Marsden Park");
     EXPECT_NE(data.store.reference_lap, 0);
     EXPECT_EQ(data.store.reference_track, "marsdenpark");
-    const auto delta_series = std::count(data.store.block_type.begin(), data.store.block_type.end(), block_delta_series);
+    const auto delta_series = std::count(data.store.block_type.begin(), data.store.block_type.end(),
+                                         block_delta_series);
     EXPECT_GE(delta_series, 1);
     EXPECT_EQ(redraws, 1);
     EXPECT_EQ(data.window.timing_refreshes, std::vector<bool>{true});
@@ -541,5 +544,5 @@ TEST_F(LapBrowserTest, ItsBoxesNameTheFileAsTheUserWroteIt)
     EXPECT_TRUE(shown.contains(QString::fromUtf8("Br\u00FCnn.lap"))) << shown.toStdString();
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

@@ -27,10 +27,7 @@ class LapInfoTest : public testing::Test, public LapWindowFixture {
 public:
     LapInfoTest() { text(lap) = passing_lap; }
 
-    std::unique_ptr<LapInfo> open(LapWindowServices services)
-    {
-        return std::make_unique<LapInfo>(std::move(services));
-    }
+    std::unique_ptr<LapInfo> open(LapWindowServices services) { return std::make_unique<LapInfo>(std::move(services)); }
     std::unique_ptr<LapInfo> open() { return open(services()); }
 
     void replace_in_outing(const std::string& from, const std::string& to)
@@ -81,14 +78,17 @@ TEST_F(LapInfoTest, EveryGateDecidesTheVerdictAndTheSubmission)
         {"off track", [](LapInfoTest& t) { t.text(t.lap) += "X OFFTRACK=FAILED"; }, false, "Checking failed.", false},
         {"unknown physics", [](LapInfoTest& t) { t.replace_in_outing("TER=gt2", "TER=unknown"); }, false,
          "Checking failed.", false},
-        {"upload refused", [](LapInfoTest& t) { t.text(t.lap) += " UPLOAD_ALLOWED=NO"; }, false, "Checking failed.", false},
-        {"version 2002.6", [](LapInfoTest& t) { t.replace_in_outing("2002.58", "2002.6"); }, true, "Checking passed.", true},
-        {"version 2002.100", [](LapInfoTest& t) { t.replace_in_outing("2002.58", "2002.100"); }, true, "Lap out of date",
+        {"upload refused", [](LapInfoTest& t) { t.text(t.lap) += " UPLOAD_ALLOWED=NO"; }, false, "Checking failed.",
          false},
+        {"version 2002.6", [](LapInfoTest& t) { t.replace_in_outing("2002.58", "2002.6"); }, true, "Checking passed.",
+         true},
+        {"version 2002.100", [](LapInfoTest& t) { t.replace_in_outing("2002.58", "2002.100"); }, true,
+         "Lap out of date", false},
         {"map file invalid", [](LapInfoTest& t) { t.track_map.set_track_file_valid(false); }, true, "Checking passed.",
          false},
-        {"car unknown to the ranking", [](LapInfoTest& t) { t.replace_in_outing("Vantor GT2 Kestrel (1.2)", "Go-kart"); }, true,
-         "Checking passed.", false},
+        {"car unknown to the ranking",
+         [](LapInfoTest& t) { t.replace_in_outing("Vantor GT2 Kestrel (1.2)", "Go-kart"); }, true, "Checking passed.",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,8 +203,8 @@ std::vector<const QLabel*> captions_and_figures(const LapInfo& info)
     std::vector<const QLabel*> labels;
     for (int i = 0; i < 10; ++i)
         labels.push_back(info.findChild<QLabel*>(QString("headings_%1").arg(i)));
-    for (const char* name : {"trackname", "playername", "teamname", "DescLabel", "Sect1", "Sect2", "ambtemp", "tracktemp",
-                             "LBLRain"})
+    for (const char* name :
+         {"trackname", "playername", "teamname", "DescLabel", "Sect1", "Sect2", "ambtemp", "tracktemp", "LBLRain"})
         labels.push_back(info.findChild<QLabel*>(name));
     return labels;
 }
@@ -286,5 +286,5 @@ TEST_F(LapInfoTest, ButtonsAndKeys)
     EXPECT_TRUE(info->isHidden());
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

@@ -184,5 +184,5 @@ TEST_F(LapOptionsTest, StatisticsHidesThePopUpOpensLapInfoThenRedraws)
     EXPECT_EQ(redraws, 1);
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

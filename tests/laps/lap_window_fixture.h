@@ -49,4 +49,4 @@ struct LapWindowFixture {
     std::string& text(int block) { return store.block_desc[static_cast<std::size_t>(block)]; }
 };
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -47,7 +47,8 @@ std::vector<std::pair<std::string, std::string>> decoded_query(const std::string
     const QByteArray query = QByteArray::fromStdString(request.substr(request.find('?') + 1));
     for (const QByteArray& item : query.split('&')) {
         const qsizetype equals = item.indexOf('=');
-        items.emplace_back(item.left(equals).toStdString(), QByteArray::fromPercentEncoding(item.mid(equals + 1)).toStdString());
+        items.emplace_back(item.left(equals).toStdString(),
+                           QByteArray::fromPercentEncoding(item.mid(equals + 1)).toStdString());
     }
     return items;
 }
@@ -95,8 +96,8 @@ public:
     bool press_yes = true;
     std::vector<std::pair<std::string, std::string>> login_fields;  // as the dialog opened
     std::vector<ShownBox> boxes;
-    std::vector<std::string> statuses;  // every text the status line showed, in order
-    std::string login_message_after_yes;      // the login dialog's text once YES was pressed
+    std::vector<std::string> statuses;    // every text the status line showed, in order
+    std::string login_message_after_yes;  // the login dialog's text once YES was pressed
 
     RankingSubmissionTest()
     {
@@ -204,7 +205,8 @@ TEST_F(RankingSubmissionTest, TheRequestCarriesTheLapUnderFifteenKeysInOrder)
 
     const auto requests = ranking.requests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_TRUE(requests[0].starts_with("/vantor2002/php/lap_upload_258.php?id=Robin%20Hale&password=p%26ss%3Dw%20%231&"))
+    EXPECT_TRUE(requests[0]
+                    .starts_with("/vantor2002/php/lap_upload_258.php?id=Robin%20Hale&password=p%26ss%3Dw%20%231&"))
         << requests[0];
     std::vector<std::string> keys;
     for (const auto& [key, value] : decoded_query(requests[0]))
@@ -309,7 +311,7 @@ TEST_F(RankingSubmissionTest, LettersOutsideTheCodePageAreRefusedInTheDialog)
         const char* password;
         const char* named;
     } cases[] = {
-        {"\xC5\x81ukasz", "secret", "\xC5\x81"},                                     // Łukasz
+        {"\xC5\x81ukasz", "secret", "\xC5\x81"},                                        // Łukasz
         {"Robin", "za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87", "\xC5\xBC \xC5\x82 \xC4\x87"},  // zażółć: not ó
     };
     for (const auto& c : cases) {
@@ -326,7 +328,8 @@ TEST_F(RankingSubmissionTest, LettersOutsideTheCodePageAreRefusedInTheDialog)
     EXPECT_FALSE(data.settings.has("userinfo", "email"));
     EXPECT_EQ(data.settings.secrets.count({"userinfo", "password"}), 0u);
 
-    typed_user = "Ren\xC3\xA9" "e \xE2\x82\xAC";  // Renée €: both in the code page
+    typed_user = "Ren\xC3\xA9"
+                 "e \xE2\x82\xAC";  // Renée €: both in the code page
     typed_password = "secret";
     submit(*open_window());
     ASSERT_EQ(ranking.requests().size(), 1u);
@@ -369,9 +372,24 @@ TEST_F(RankingSubmissionTest, AStoredPasswordTheKeyCannotOpenIsKeptAndTheUserTol
         const char* stored_after;
         std::vector<std::string> box_texts;
     } cases[] = {
-        {"left empty", "", true, "sealed elsewhere", {"The stored ranking password cannot be read with this installation's key:\r\n/test/secret.key", "Lap accepted"}},
-        {"typed anew", "new one", true, "new one", {"The stored ranking password cannot be read with this installation's key:\r\n/test/secret.key", "Lap accepted"}},
-        {"typed but not sealed", "new one", false, "sealed elsewhere", {"The stored ranking password cannot be read with this installation's key:\r\n/test/secret.key", "Lap accepted"}},
+        {"left empty",
+         "",
+         true,
+         "sealed elsewhere",
+         {"The stored ranking password cannot be read with this installation's key:\r\n/test/secret.key",
+          "Lap accepted"}},
+        {"typed anew",
+         "new one",
+         true,
+         "new one",
+         {"The stored ranking password cannot be read with this installation's key:\r\n/test/secret.key",
+          "Lap accepted"}},
+        {"typed but not sealed",
+         "new one",
+         false,
+         "sealed elsewhere",
+         {"The stored ranking password cannot be read with this installation's key:\r\n/test/secret.key",
+          "Lap accepted"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -401,7 +419,8 @@ TEST_F(RankingSubmissionTest, AStoredPasswordTheKeyCannotOpenIsKeptAndTheUserTol
     submit(*open_window());
     EXPECT_EQ(data.settings.secrets[password_key], "old");
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].text, "The ranking password cannot be kept: it cannot be sealed with the key\r\n/test/secret.key");
+    EXPECT_EQ(boxes[0].text,
+              "The ranking password cannot be kept: it cannot be sealed with the key\r\n/test/secret.key");
 }
 
 TEST_F(RankingSubmissionTest, EveryStatusTextIsPaintedWhenItIsSet)
@@ -445,7 +464,8 @@ TEST(ADemoOutingLap, ThatPassedEveryCheckIsOfferedUnderItsTracksIdentifier)
         ++offered;
         const std::string& outing = data.store.block_desc[static_cast<std::size_t>(data.store.block_parent[block])];
         EXPECT_EQ(get_field_value(outing, "TRACK"), "Marsden Park.gdb");
-        EXPECT_EQ(make_ranking_request(data.context, block, "Robin", "pw").track, "22222222-2222-2222-2222-000000000001");
+        EXPECT_EQ(make_ranking_request(data.context, block, "Robin", "pw").track,
+                  "22222222-2222-2222-2222-000000000001");
     }
     EXPECT_GE(offered, 5);
 }
@@ -526,11 +546,17 @@ TEST_F(LapUploadTest, AFailedUploadShowsOnlyInTheStatusLine)
         std::vector<std::string> statuses_after_acceptance;
         int connections;
     } cases[] = {
-        {"missing folder", "STATUS:0:ok#UPLOAD_TO:/nowhere/12.lap", FtpServer::password,
-         {"logging in...", "login failed", "Failed to upload telemetry data"}, 1},
+        {"missing folder",
+         "STATUS:0:ok#UPLOAD_TO:/nowhere/12.lap",
+         FtpServer::password,
+         {"logging in...", "login failed", "Failed to upload telemetry data"},
+         1},
         {"wrong FTP password", "STATUS:0:ok#UPLOAD_TO:/laps/x/12.lap", "wrong", {"Failed to upload telemetry data"}, 1},
-        {"CR LF in the path", "STATUS:0:ok#UPLOAD_TO:/laps/x/12\r\nDELE x.lap", FtpServer::password,
-         {"Failed to upload telemetry data"}, 0},
+        {"CR LF in the path",
+         "STATUS:0:ok#UPLOAD_TO:/laps/x/12\r\nDELE x.lap",
+         FtpServer::password,
+         {"Failed to upload telemetry data"},
+         0},
     };
     int connections = 0;
     for (const auto& c : cases) {
@@ -558,5 +584,5 @@ TEST_F(LapUploadTest, AFailedUploadShowsOnlyInTheStatusLine)
     EXPECT_THAT(debug_log(), Not(HasSubstr(FtpServer::password)));
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

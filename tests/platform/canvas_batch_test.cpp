@@ -122,5 +122,5 @@ TEST_F(CanvasBatchTest, CirclesAreFilledOrHollowLikeEllipses)
     }
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

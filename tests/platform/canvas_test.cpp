@@ -139,8 +139,8 @@ TEST_F(CanvasTest, XorDrawnTwiceRestoresTheImage)
     };
     band();
     EXPECT_NE(canvas.image(), before);
-    EXPECT_EQ(at(60, 12), rgb(0, 0, 34));                         // on black
-    EXPECT_EQ(at(40, 12), rgb(200, 100, 50) ^ rgb(0, 0, 34));     // on the drawing
+    EXPECT_EQ(at(60, 12), rgb(0, 0, 34));                      // on black
+    EXPECT_EQ(at(40, 12), rgb(200, 100, 50) ^ rgb(0, 0, 34));  // on the drawing
     band();
     EXPECT_EQ(canvas.image(), before);
 }
@@ -256,5 +256,5 @@ TEST_F(CanvasTest, MouseEventsArriveInTheCurrentScale)
     EXPECT_DOUBLE_EQ(released[0][1].toDouble(), 500);
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

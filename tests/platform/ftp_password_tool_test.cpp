@@ -35,5 +35,5 @@ TEST(SetFtpPassword, KeepsThePasswordSealedWhereTheUploadReadsIt)
     EXPECT_EQ(builtin_setting(settings, "ftp_pass"), "up load&pass");
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

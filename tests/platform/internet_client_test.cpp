@@ -44,7 +44,8 @@ TEST(HttpGet, NoServerOrNoAnswerInTimeIsNotAReply)
 
     const QuietPort silent(true);
     int waits = 0;
-    const HttpReply late = http_get("http://" + silent.address() + "/?password=secret", [&] { ++waits; }, short_limits);
+    const HttpReply late = http_get(
+        "http://" + silent.address() + "/?password=secret", [&] { ++waits; }, short_limits);
     EXPECT_FALSE(late.received);
     EXPECT_TRUE(late.body.empty());
     EXPECT_THAT(late.error, HasSubstr("timed out"));
@@ -110,5 +111,5 @@ TEST(FtpSession, NoServerOrNoAnswerInTimeFailsTheConnection)
     EXPECT_THAT(ftp.error_text(), HasSubstr("timed out"));
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

@@ -119,5 +119,5 @@ TEST_F(PixelLinesTest, FarOffPointsDrawOnlyWhatFallsInside)
     }
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

@@ -164,5 +164,5 @@ TEST(SecretBox, AnotherKeyCannotOpen)
     EXPECT_FALSE(mine.open(""));
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

@@ -50,5 +50,5 @@ TEST(SystemHelpers, NetworkAdapterIdIsTwelveUpperHexDigits)
     EXPECT_EQ(network_adapter_id(), id);
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

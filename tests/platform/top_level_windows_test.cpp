@@ -19,8 +19,7 @@ namespace {
 // Sets an environment variable for one scope.
 class ScopedEnvironment {
 public:
-    ScopedEnvironment(const char* name, const std::optional<std::string>& value)
-        : name_(name)
+    ScopedEnvironment(const char* name, const std::optional<std::string>& value) : name_(name)
     {
         if (const char* old = std::getenv(name))
             old_ = old;
@@ -191,5 +190,5 @@ TEST(TopLevelWindows, WithoutAnXDisplayThereAreNone)
     activate_simulator_window();
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

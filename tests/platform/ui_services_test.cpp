@@ -16,7 +16,10 @@ TEST(MessagePump, ProcessesEventsAtMostOncePerInterval)
 {
     MessagePump pump(50);
     int handled = 0;
-    const auto post = [&] { QMetaObject::invokeMethod(qApp, [&] { ++handled; }, Qt::QueuedConnection); };
+    const auto post = [&] {
+        QMetaObject::invokeMethod(
+            qApp, [&] { ++handled; }, Qt::QueuedConnection);
+    };
 
     post();
     pump.pump();
@@ -85,5 +88,5 @@ TEST(StandardBoxes, HooksAnswerInsteadOfTheBoxes)
     EXPECT_EQ(boxes.message_box("Sure?", MessageIcon::exclamation, MessageButtons::yes_no), MessageAnswer::yes);
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

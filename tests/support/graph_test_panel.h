@@ -39,8 +39,8 @@ struct GraphTestPanel {
     }
 
     // Graph 0 over x 0..x_max of `x_channel` and y 0..y_max of `y_channel`.
-    void set_graph(const std::string& x_channel, const std::string& y_channel, double x_min, double x_max,
-                   double y_min, double y_max, const std::string& options = "")
+    void set_graph(const std::string& x_channel, const std::string& y_channel, double x_min, double x_max, double y_min,
+                   double y_max, const std::string& options = "")
     {
         table.graph_x_channel[0] = x_channel;
         table.graph_y_channel[0] = y_channel;
@@ -113,11 +113,10 @@ struct GraphTestPanel {
         int count = 0;
         for (int row = rect.top(); row <= rect.bottom(); ++row)
             for (int column = rect.left(); column <= rect.right(); ++column)
-                if (canvas.image().rect().contains(column, row) &&
-                    canvas.image().pixelColor(column, row).red() >= 60)
+                if (canvas.image().rect().contains(column, row) && canvas.image().pixelColor(column, row).red() >= 60)
                     ++count;
         return count;
     }
 };
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -16,8 +16,8 @@ namespace lapscope {
 using Rows = std::vector<std::vector<float>>;
 
 // A block in the series layout with the given columns and rows; its index.
-inline int add_series_block(TelemetryStore& store, int16_t type, int16_t parent, const std::vector<std::string>& channels,
-                            const Rows& rows)
+inline int add_series_block(TelemetryStore& store, int16_t type, int16_t parent,
+                            const std::vector<std::string>& channels, const Rows& rows)
 {
     const int block = store.open_block(type, parent, "");
     EXPECT_NE(block, 0);
@@ -47,4 +47,4 @@ inline int add_lap(TelemetryStore& store, int outing, float start, float end, fl
     return lap;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -31,4 +31,4 @@ protected:
     Home home;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

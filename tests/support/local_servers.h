@@ -70,8 +70,9 @@ public:
 
 private:
     TempFolder folder_;
-    PythonServer server_{"ranking_service.py", {QString::fromStdString((folder_.path() / "reply").string()),
-                                                QString::fromStdString((folder_.path() / "requests").string())}};
+    PythonServer server_{"ranking_service.py",
+                         {QString::fromStdString((folder_.path() / "reply").string()),
+                          QString::fromStdString((folder_.path() / "requests").string())}};
 };
 
 class FtpServer {
@@ -99,8 +100,9 @@ private:
 
     TempFolder folder_;
     std::filesystem::path home_ = made_folder(folder_.path() / "home");
-    PythonServer server_{"ftp_server.py", {QString::fromStdString(home_.string()), user, password,
-                                           QString::fromStdString((folder_.path() / "connections").string())}};
+    PythonServer server_{"ftp_server.py",
+                         {QString::fromStdString(home_.string()), user, password,
+                          QString::fromStdString((folder_.path() / "connections").string())}};
 };
 
 // A socket bound to a free port of 127.0.0.1. Listening, it accepts connections (the system
@@ -131,4 +133,4 @@ private:
     int port_ = 0;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -23,8 +23,7 @@ public:
     std::set<Key> unopenable;
     bool sealing_works = true;
 
-    std::string get(const std::string& section, const std::string& key,
-                    const std::string& fallback = {}) const override
+    std::string get(const std::string& section, const std::string& key, const std::string& fallback = {}) const override
     {
         auto found = values.find({section, key});
         return found == values.end() ? fallback : found->second;
@@ -34,7 +33,10 @@ public:
         values[{section, key}] = value;
     }
     // Paths share the plain values: both are bytes here.
-    std::string get_path(const std::string& section, const std::string& key) const override { return get(section, key); }
+    std::string get_path(const std::string& section, const std::string& key) const override
+    {
+        return get(section, key);
+    }
     void save_path(const std::string& section, const std::string& key, const std::string& path) override
     {
         save(section, key, path);
@@ -59,4 +61,4 @@ public:
     bool has(const std::string& section, const std::string& key) const { return values.count({section, key}) != 0; }
 };
 
-} // namespace lapscope
+}  // namespace lapscope

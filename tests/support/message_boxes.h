@@ -31,4 +31,4 @@ std::vector<std::string> message_boxes_during(Action action)
     return texts;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -41,4 +41,4 @@ inline double strongest_contrast(const QImage& image, QRect area, QColor backgro
 
 inline constexpr double readable_contrast = 4.5;
 
-} // namespace lapscope
+}  // namespace lapscope

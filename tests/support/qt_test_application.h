@@ -37,4 +37,4 @@ private:
     std::unique_ptr<QApplication> application_;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

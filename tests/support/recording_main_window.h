@@ -33,7 +33,11 @@ struct PasswordPrompt {
     std::string answer;
 };
 
-class RecordingMainWindow : public LoadFeedback, public Dialogs, public Desktop, public MachineIds, public AnalysisPanels {
+class RecordingMainWindow : public LoadFeedback,
+                            public Dialogs,
+                            public Desktop,
+                            public MachineIds,
+                            public AnalysisPanels {
 public:
     // Progress display.
     bool progress_visible = false;
@@ -142,4 +146,4 @@ public:
     }
 };
 
-} // namespace lapscope
+}  // namespace lapscope

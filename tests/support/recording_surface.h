@@ -15,19 +15,23 @@
 namespace lapscope {
 
 struct SurfaceCall {
-    std::string op;             // "line", "box", "filled_box", "ellipse", "print", "clear", "set_scale", ...
-    std::vector<double> args;   // coordinates and numbers in call order
-    Colour colour = 0;          // drawing colour, where the call has one
-    std::string text;           // printed text, where the call has one
-    std::string line;           // the whole call, readable: "line 0 0 10 5 #0000FF"
+    std::string op;            // "line", "box", "filled_box", "ellipse", "print", "clear", "set_scale", ...
+    std::vector<double> args;  // coordinates and numbers in call order
+    Colour colour = 0;         // drawing colour, where the call has one
+    std::string text;          // printed text, where the call has one
+    std::string line;          // the whole call, readable: "line 0 0 10 5 #0000FF"
 };
 
 class RecordingSurface : public DrawSurface {
 public:
     // Pixel size of the pretend picture box; the scale starts as pixels, top-left at 0,0.
     explicit RecordingSurface(int pixel_width = 800, int pixel_height = 600)
-        : pixel_width_(pixel_width), pixel_height_(pixel_height),
-          right_(pixel_width), bottom_(pixel_height) {}
+        : pixel_width_(pixel_width)
+        , pixel_height_(pixel_height)
+        , right_(pixel_width)
+        , bottom_(pixel_height)
+    {
+    }
 
     // Pretend font: a character is 0.6 em wide and a line 1.5 em high; 1 point = 4/3 pixels.
     static constexpr double char_width_em = 0.6;
@@ -38,7 +42,10 @@ public:
 
     void set_scale(double left, double top, double right, double bottom) override
     {
-        left_ = left; top_ = top; right_ = right; bottom_ = bottom;
+        left_ = left;
+        top_ = top;
+        right_ = right;
+        bottom_ = bottom;
         record("set_scale", {left, top, right, bottom});
     }
     double scale_left() const override { return left_; }
@@ -49,22 +56,26 @@ public:
 
     void clear() override
     {
-        x_ = left_; y_ = top_;
+        x_ = left_;
+        y_ = top_;
         record("clear", {});
     }
     void line(double x1, double y1, double x2, double y2, Colour colour) override
     {
-        x_ = x2; y_ = y2;
+        x_ = x2;
+        y_ = y2;
         record("line", {x1, y1, x2, y2}, colour);
     }
     void box(double x1, double y1, double x2, double y2, Colour colour) override
     {
-        x_ = x2; y_ = y2;
+        x_ = x2;
+        y_ = y2;
         record("box", {x1, y1, x2, y2}, colour);
     }
     void filled_box(double x1, double y1, double x2, double y2, Colour colour) override
     {
-        x_ = x2; y_ = y2;
+        x_ = x2;
+        y_ = y2;
         record("filled_box", {x1, y1, x2, y2}, colour);
     }
     void ellipse(double cx, double cy, double radius, Colour colour, double aspect = 1.0) override
@@ -107,7 +118,8 @@ public:
     double font_size() const override { return font_size_; }
     void set_current_position(double x, double y) override
     {
-        x_ = x; y_ = y;
+        x_ = x;
+        y_ = y;
         record("set_current_position", {x, y});
     }
     void print(const std::string& text) override
@@ -180,8 +192,8 @@ private:
     }
     void record(const std::string& op, std::vector<double> args, Colour colour = 0, std::string text = {})
     {
-        static const std::vector<std::string> coloured{"line", "box", "filled_box", "ellipse", "print",
-                                                       "set_fore_colour", "set_fill_colour"};
+        static const std::vector<std::string> coloured{
+            "line", "box", "filled_box", "ellipse", "print", "set_fore_colour", "set_fill_colour"};
         std::string readable = op;
         for (double a : args)
             readable += " " + number(a);
@@ -204,4 +216,4 @@ private:
     double font_size_ = 8.25;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -26,6 +26,7 @@ namespace lapscope {
 // the channels the reader keeps values of, and the legality byte last.
 inline std::vector<std::string> small_outing_channels()
 {
+    // clang-format off
     return {
         "Elapsed Time (s)", "Pos X (m)", "Pos Y (m)", "Pos Z (m)", "Throttle", "Unfiltered Throttle",
         "Steering", "Unfiltered Steering", "Brake", "Yaw (rad)",
@@ -39,6 +40,7 @@ inline std::vector<std::string> small_outing_channels()
         "RL Suspension Deflection (m)", "RR Suspension Deflection (m)",
         "RL Wheelspin (rad/s)", "RR Wheelspin (rad/s)", "FL Tyre Wear", "Gear And Wheel Legality",
     };
+    // clang-format on
 }
 
 // A header with the demo's embedded car, physics and tyre files (all known) and a short setup.
@@ -110,4 +112,4 @@ private:
     }
 };
 
-} // namespace lapscope
+}  // namespace lapscope

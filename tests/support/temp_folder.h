@@ -57,4 +57,4 @@ private:
     std::filesystem::path before_;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

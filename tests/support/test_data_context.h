@@ -23,4 +23,4 @@ struct TestDataContext {
     DataContext context{store, window, translator, log, settings, program_folder.path()};
 };
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -33,4 +33,4 @@ inline std::vector<std::string> debug_log_messages(const TempFolder& folder)
     return messages;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -68,4 +68,4 @@ private:
     std::optional<std::string> display_;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

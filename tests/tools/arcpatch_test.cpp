@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 const std::string start_lines = "\narcpatch for Quillet-2002 (July 17, 2002)\n\n";
 const std::string usage_lines = "Not enough or wrong parameters\n\nUsage : arcpatch <masfile> <newfile>\n";
 
-std::string noise(std::size_t size, unsigned seed) {
+std::string noise(std::size_t size, unsigned seed)
+{
     std::mt19937 generator(seed);
     std::string bytes(size, '\0');
     for (char& c : bytes)
@@ -29,7 +30,8 @@ std::string noise(std::size_t size, unsigned seed) {
 }
 
 // Text that compresses well, with some noise so the stream is not trivial.
-std::string picture_data(std::size_t repeats, unsigned seed) {
+std::string picture_data(std::size_t repeats, unsigned seed)
+{
     std::string data;
     for (std::size_t i = 0; i < repeats; ++i)
         data += "pixel row " + std::to_string(i % 17) + ";";
@@ -37,23 +39,26 @@ std::string picture_data(std::size_t repeats, unsigned seed) {
 }
 
 // First and last entries span more than one copy chunk.
-std::vector<MasEntry> three_entries() {
-    return {mas_entry("first.tga", noise(1'500'000, 1), 20, 111),
-            mas_entry("second.dat", noise(5000, 2), 0, 222),
+std::vector<MasEntry> three_entries()
+{
+    return {mas_entry("first.tga", noise(1'500'000, 1), 20, 111), mas_entry("second.dat", noise(5000, 2), 0, 222),
             mas_entry("third.bmp", noise(1'200'000, 3), 18, 333)};
 }
 
-bool owner_may_write(const fs::path& path) {
+bool owner_may_write(const fs::path& path)
+{
     return (fs::status(path).permissions() & fs::perms::owner_write) != fs::perms::none;
 }
 
 class ArcpatchTest : public ::testing::Test {
 protected:
     ToolRun arcpatch(const std::vector<std::string>& args) { return arcpatch_in(folder.path(), args); }
-    ToolRun arcpatch_in(const fs::path& current_folder, const std::vector<std::string>& args) {
+    ToolRun arcpatch_in(const fs::path& current_folder, const std::vector<std::string>& args)
+    {
         return run_program(tool_path("arcpatch"), args, current_folder);
     }
-    std::string inflated(const MasEntry& entry) {
+    std::string inflated(const MasEntry& entry)
+    {
         return inflate_with_python(entry.stored, decoder_scratch).value_or("<not one zlib stream>");
     }
 
@@ -62,7 +67,8 @@ protected:
     fs::path archive = folder.file("game.mas");
 };
 
-TEST_F(ArcpatchTest, AddsANewFileAsTheLastEntry) {
+TEST_F(ArcpatchTest, AddsANewFileAsTheLastEntry)
+{
     const std::string original = build_mas(three_entries(), 12345);
     write_file(archive, original);
     const std::string logo = picture_data(2000, 4);
@@ -94,9 +100,10 @@ TEST_F(ArcpatchTest, AddsANewFileAsTheLastEntry) {
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"game.mas", "logo.bmp"}));
 }
 
-TEST_F(ArcpatchTest, ReplacesAnEntryAndMovesTheLaterOnes) {
-    const std::vector<std::pair<std::string, std::string>> replacements{
-        {"larger", picture_data(20000, 5)}, {"smaller (empty file)", ""}};
+TEST_F(ArcpatchTest, ReplacesAnEntryAndMovesTheLaterOnes)
+{
+    const std::vector<std::pair<std::string, std::string>> replacements{{"larger", picture_data(20000, 5)},
+                                                                        {"smaller (empty file)", ""}};
     for (const auto& [label, content] : replacements) {
         SCOPED_TRACE(label);
         const std::string original = build_mas(three_entries(), 12345);
@@ -131,9 +138,10 @@ TEST_F(ArcpatchTest, ReplacesAnEntryAndMovesTheLaterOnes) {
     }
 }
 
-TEST_F(ArcpatchTest, MatchesStoredNamesTrimmedAndIgnoringCaseFirstOneWins) {
-    const std::string original = build_mas(
-        {mas_entry("other.tga", "aaaa"), mas_entry(" logo.bmp\t", "bbbb", 7), mas_entry("LOGO.BMP", "cccc")});
+TEST_F(ArcpatchTest, MatchesStoredNamesTrimmedAndIgnoringCaseFirstOneWins)
+{
+    const std::string original = build_mas({mas_entry("other.tga", "aaaa"), mas_entry(" logo.bmp\t", "bbbb", 7),
+                                            mas_entry("LOGO.BMP", "cccc")});
     write_file(archive, original);
     write_file(folder.file("logo.BMP"), "new logo");
 
@@ -148,9 +156,10 @@ TEST_F(ArcpatchTest, MatchesStoredNamesTrimmedAndIgnoringCaseFirstOneWins) {
     EXPECT_EQ(after.entries[2].stored, "cccc");
 }
 
-TEST_F(ArcpatchTest, TypeCodeOfAnAddedEntryComesFromTheExtension) {
+TEST_F(ArcpatchTest, TypeCodeOfAnAddedEntryComesFromTheExtension)
+{
     const std::vector<std::pair<std::string, std::int32_t>> cases{
-        {"a.bmp", 18}, {"b.MTS", 17}, {"c.tga", 20}, {"d.Jpg", 22}, {"e.anm", 31},
+        {"a.bmp", 18}, {"b.MTS", 17},      {"c.tga", 20},    {"d.Jpg", 22},    {"e.anm", 31},
         {"f.jpeg", 0}, {"noextension", 0}, {"g.bmp.txt", 0}, {"h.txt.bmp", 18}};
     for (const auto& [name, type_code] : cases) {
         SCOPED_TRACE(name);
@@ -163,13 +172,13 @@ TEST_F(ArcpatchTest, TypeCodeOfAnAddedEntryComesFromTheExtension) {
     }
 }
 
-TEST_F(ArcpatchTest, NameFieldHolds236Characters) {
+TEST_F(ArcpatchTest, NameFieldHolds236Characters)
+{
     const std::string longest(236, 'n');
     write_file(archive, build_mas({mas_entry(longest, "old data")}));
     write_file(folder.file(longest), "new data");
 
-    EXPECT_EQ(arcpatch({"game.mas", longest}).output,
-              start_lines + std::string(236, 'N') + " replaced.\n");
+    EXPECT_EQ(arcpatch({"game.mas", longest}).output, start_lines + std::string(236, 'N') + " replaced.\n");
     EXPECT_EQ(inflated(parse_mas(read_file(archive)).entries[0]), "new data");
 
     const std::string too_long(237, 'n');
@@ -182,11 +191,14 @@ TEST_F(ArcpatchTest, NameFieldHolds236Characters) {
     EXPECT_TRUE(same_bytes(read_file(archive), before));
 }
 
-TEST_F(ArcpatchTest, MissingOrEmptyParametersShowTheUsage) {
+TEST_F(ArcpatchTest, MissingOrEmptyParametersShowTheUsage)
+{
     write_file(archive, build_mas(three_entries()));
     write_file(folder.file("new.bin"), "new");
     const std::string before = read_file(archive);
-    const auto missing = [&](const std::string& name) { return "File " + folder.file(name).string() + " not found.\n"; };
+    const auto missing = [&](const std::string& name) {
+        return "File " + folder.file(name).string() + " not found.\n";
+    };
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
         {{}, ""},
         {{"game.mas"}, ""},
@@ -202,7 +214,8 @@ TEST_F(ArcpatchTest, MissingOrEmptyParametersShowTheUsage) {
     EXPECT_TRUE(same_bytes(read_file(archive), before));
 }
 
-TEST_F(ArcpatchTest, ArchivesItCannotUseAreLeftAsTheyAre) {
+TEST_F(ArcpatchTest, ArchivesItCannotUseAreLeftAsTheyAre)
+{
     std::string stray_magic = build_mas(three_entries());
     stray_magic[13] = '\x01';
     std::string other_version = build_mas(three_entries());
@@ -225,7 +238,8 @@ TEST_F(ArcpatchTest, ArchivesItCannotUseAreLeftAsTheyAre) {
         {"directory longer than the file", build_mas(three_entries()).substr(0, 24 + 256 * 2),
          archive.string() + " is shorter than its directory of 3 entries.\n", 1},
         {"entry data outside the file", damaged_entry,
-         "The data of SECOND.DAT lie outside " + archive.string() + "; the archive is damaged and stays unchanged.\n", 1},
+         "The data of SECOND.DAT lie outside " + archive.string() + "; the archive is damaged and stays unchanged.\n",
+         1},
     };
     write_file(folder.file("second.dat"), "new data");
     for (const Case& c : cases) {
@@ -239,7 +253,8 @@ TEST_F(ArcpatchTest, ArchivesItCannotUseAreLeftAsTheyAre) {
     }
 }
 
-TEST_F(ArcpatchTest, ReadOnlyFilesAreAddedAndReplacedAndMadeWritable) {
+TEST_F(ArcpatchTest, ReadOnlyFilesAreAddedAndReplacedAndMadeWritable)
+{
     write_file(archive, build_mas(three_entries()));
     write_file(folder.file("logo.bmp"), "first logo");
     for (const std::string expected : {"LOGO.BMP added.\n", "LOGO.BMP replaced.\n"}) {
@@ -251,7 +266,8 @@ TEST_F(ArcpatchTest, ReadOnlyFilesAreAddedAndReplacedAndMadeWritable) {
     EXPECT_EQ(parse_mas(read_file(archive)).count, 4);
 }
 
-TEST_F(ArcpatchTest, UnreadableNewFileEndsWithExitCode1) {
+TEST_F(ArcpatchTest, UnreadableNewFileEndsWithExitCode1)
+{
     const std::string original = build_mas(three_entries());
     write_file(archive, original);
     fs::create_directory(folder.file("logo.bmp"));  // exists, but reading it fails even for root
@@ -263,7 +279,8 @@ TEST_F(ArcpatchTest, UnreadableNewFileEndsWithExitCode1) {
     EXPECT_TRUE(same_bytes(read_file(archive), original));
 }
 
-TEST_F(ArcpatchTest, UnwritableTemporaryArchiveLeavesTheArchive) {
+TEST_F(ArcpatchTest, UnwritableTemporaryArchiveLeavesTheArchive)
+{
     const std::string original = build_mas(three_entries());
     write_file(archive, original);
     write_file(folder.file("logo.bmp"), "logo");
@@ -278,7 +295,8 @@ TEST_F(ArcpatchTest, UnwritableTemporaryArchiveLeavesTheArchive) {
 }
 
 // A file of the user's that bears the scratch name is neither patched nor taken over.
-TEST_F(ArcpatchTest, FilesNamedLikeTheTemporaryFileAreRefused) {
+TEST_F(ArcpatchTest, FilesNamedLikeTheTemporaryFileAreRefused)
+{
     const fs::path temp_archive = folder.file("temp$$$.mas");
     const std::string original = build_mas(three_entries());
     for (const auto& [args, role] : std::vector<std::pair<std::vector<std::string>, std::string>>{
@@ -299,7 +317,8 @@ TEST_F(ArcpatchTest, FilesNamedLikeTheTemporaryFileAreRefused) {
 
 // Two runs in one folder share the scratch name: one owns it, the other says so and changes
 // nothing, and no run ever renames the other's archive over its own.
-TEST_F(ArcpatchTest, TwoRunsInOneFolderNeverPatchEachOthersArchive) {
+TEST_F(ArcpatchTest, TwoRunsInOneFolderNeverPatchEachOthersArchive)
+{
     struct Run {
         std::string archive;
         std::string new_file;
@@ -353,7 +372,8 @@ TEST_F(ArcpatchTest, TwoRunsInOneFolderNeverPatchEachOthersArchive) {
 }
 
 // A link at the scratch name is never written through, whether it leads somewhere or nowhere.
-TEST_F(ArcpatchTest, LinkAtTheTemporaryNameIsRefused) {
+TEST_F(ArcpatchTest, LinkAtTheTemporaryNameIsRefused)
+{
     TempFolder elsewhere;
     const fs::path precious = elsewhere.write("precious.txt", "precious user data");
     const fs::path temp_archive = folder.file("temp$$$.mas");
@@ -381,7 +401,8 @@ TEST_F(ArcpatchTest, LinkAtTheTemporaryNameIsRefused) {
 
 // While another run holds temp$$$.mas it is left alone; once its holder is gone it is a
 // leftover, and the next run takes it over.
-TEST_F(ArcpatchTest, HeldTemporaryIsLeftAloneAndALeftOverOneIsTakenOver) {
+TEST_F(ArcpatchTest, HeldTemporaryIsLeftAloneAndALeftOverOneIsTakenOver)
+{
     const fs::path temp_archive = folder.file("temp$$$.mas");
     const std::string original = build_mas(three_entries());
     write_file(archive, original);
@@ -409,9 +430,11 @@ TEST_F(ArcpatchTest, HeldTemporaryIsLeftAloneAndALeftOverOneIsTakenOver) {
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"game.mas", "logo.bmp"}));
 }
 
-TEST_F(ArcpatchTest, ArchiveOnAnotherFileSystemIsReplacedThroughACopyBesideIt) {
+TEST_F(ArcpatchTest, ArchiveOnAnotherFileSystemIsReplacedThroughACopyBesideIt)
+{
     const fs::path other_file_system = "/dev/shm";
-    struct stat here {}, there {};
+    struct stat here {
+    }, there{};
     if (::stat(folder.path().c_str(), &here) != 0 || ::stat(other_file_system.c_str(), &there) != 0 ||
         here.st_dev == there.st_dev)
         GTEST_SKIP() << "no second file system to work in";
@@ -430,7 +453,8 @@ TEST_F(ArcpatchTest, ArchiveOnAnotherFileSystemIsReplacedThroughACopyBesideIt) {
     EXPECT_TRUE(current_folder.names().empty());
 }
 
-TEST_F(ArcpatchTest, ArchiveReachedThroughALinkIsReplacedWhereItLiesAndTheLinkStays) {
+TEST_F(ArcpatchTest, ArchiveReachedThroughALinkIsReplacedWhereItLiesAndTheLinkStays)
+{
     TempFolder link_folder;
     const fs::path link = link_folder.file("game.mas");
     fs::create_symlink(archive, link);
@@ -451,7 +475,8 @@ TEST_F(ArcpatchTest, ArchiveReachedThroughALinkIsReplacedWhereItLiesAndTheLinkSt
 }
 
 // Root ignores permission bits; the immutable attribute holds for root too.
-TEST_F(ArcpatchTest, FailedReplacementKeepsTheArchiveWhole) {
+TEST_F(ArcpatchTest, FailedReplacementKeepsTheArchiveWhole)
+{
     TempFolder current_folder;
     const std::string original = build_mas(three_entries());
     write_file(archive, original);
@@ -471,7 +496,8 @@ TEST_F(ArcpatchTest, FailedReplacementKeepsTheArchiveWhole) {
     EXPECT_TRUE(current_folder.names().empty());
 }
 
-TEST_F(ArcpatchTest, ArchiveThatCannotBeMadeWritableIsReported) {
+TEST_F(ArcpatchTest, ArchiveThatCannotBeMadeWritableIsReported)
+{
     const std::string original = build_mas(three_entries());
     write_file(archive, original);
     write_file(folder.file("logo.bmp"), "logo");
@@ -489,5 +515,5 @@ TEST_F(ArcpatchTest, ArchiveThatCannotBeMadeWritableIsReported) {
     EXPECT_TRUE(same_bytes(read_file(archive), original));
 }
 
-} // namespace
-} // namespace lapscope::test
+}  // namespace
+}  // namespace lapscope::test

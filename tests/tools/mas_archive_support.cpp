@@ -6,13 +6,15 @@
 namespace lapscope::test {
 namespace {
 
-void put_int32(std::string& out, std::int32_t value) {
+void put_int32(std::string& out, std::int32_t value)
+{
     auto bits = static_cast<std::uint32_t>(value);
     for (int i = 0; i < 4; ++i, bits >>= 8)
         out.push_back(static_cast<char>(bits & 0xFF));
 }
 
-std::int32_t get_int32(std::string_view bytes, std::size_t at) {
+std::int32_t get_int32(std::string_view bytes, std::size_t at)
+{
     if (at + 4 > bytes.size())
         throw std::runtime_error("archive ends inside a word");
     std::uint32_t value = 0;
@@ -21,10 +23,10 @@ std::int32_t get_int32(std::string_view bytes, std::size_t at) {
     return static_cast<std::int32_t>(value);
 }
 
-} // namespace
+}  // namespace
 
-MasEntry mas_entry(std::string_view name, std::string_view stored, std::int32_t type_code,
-                   std::int32_t spare_word) {
+MasEntry mas_entry(std::string_view name, std::string_view stored, std::int32_t type_code, std::int32_t spare_word)
+{
     MasEntry entry;
     entry.type_code = type_code;
     entry.uncompressed_size = static_cast<std::int32_t>(stored.size() * 3);
@@ -36,7 +38,8 @@ MasEntry mas_entry(std::string_view name, std::string_view stored, std::int32_t 
     return entry;
 }
 
-std::string build_mas(const std::vector<MasEntry>& entries, std::int32_t archive_word) {
+std::string build_mas(const std::vector<MasEntry>& entries, std::int32_t archive_word)
+{
     std::string out("CUBEMAS4.10\0\0\0\0\0", 16);
     put_int32(out, static_cast<std::int32_t>(entries.size()));
     put_int32(out, archive_word);
@@ -55,7 +58,8 @@ std::string build_mas(const std::vector<MasEntry>& entries, std::int32_t archive
     return out;
 }
 
-MasArchive parse_mas(std::string_view bytes) {
+MasArchive parse_mas(std::string_view bytes)
+{
     MasArchive archive;
     archive.magic = bytes.substr(0, 16);
     archive.count = get_int32(bytes, 16);
@@ -84,7 +88,8 @@ MasArchive parse_mas(std::string_view bytes) {
     return archive;
 }
 
-::testing::AssertionResult same_bytes(std::string_view actual, std::string_view expected) {
+::testing::AssertionResult same_bytes(std::string_view actual, std::string_view expected)
+{
     if (actual == expected)
         return ::testing::AssertionSuccess();
     const auto difference = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
@@ -93,4 +98,4 @@ MasArchive parse_mas(std::string_view bytes) {
                                          << (difference.first - actual.begin());
 }
 
-} // namespace lapscope::test
+}  // namespace lapscope::test

@@ -49,4 +49,4 @@ MasArchive parse_mas(std::string_view bytes);
 // Equal byte strings; on a mismatch says where, without printing megabytes.
 ::testing::AssertionResult same_bytes(std::string_view actual, std::string_view expected);
 
-} // namespace lapscope::test
+}  // namespace lapscope::test

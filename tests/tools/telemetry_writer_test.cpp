@@ -21,7 +21,10 @@ std::string le32(uint32_t bits)
         bytes[static_cast<size_t>(i)] = static_cast<char>(bits >> (8 * i));
     return bytes;
 }
-std::string single(float value) { return le32(std::bit_cast<uint32_t>(value)); }
+std::string single(float value)
+{
+    return le32(std::bit_cast<uint32_t>(value));
+}
 
 // The bytes laid out field by field, independently of the reader.
 TEST(TelemetryWriter, WritesTheSimulatorsLayoutByteForByte)
@@ -39,8 +42,13 @@ TEST(TelemetryWriter, WritesTheSimulatorsLayoutByteForByte)
     TelemetryWriter writer(header);
     writer.sample(std::vector<float>{1.5f, 0x35});
     writer.lap_mark(83.25f);
-    writer.conditions({.aids1 = 1, .aids2 = 2, .aids3 = 3, .rain = 0.5f, .track_dampness = 0.25f,
-                       .air_temp_kelvin = 290, .track_temp_kelvin = 300});
+    writer.conditions({.aids1 = 1,
+                       .aids2 = 2,
+                       .aids3 = 3,
+                       .rain = 0.5f,
+                       .track_dampness = 0.25f,
+                       .air_temp_kelvin = 290,
+                       .track_temp_kelvin = 300});
 
     const auto& key = chosen::embedded_file_key;
     const uint32_t sum = 'a' * chosen::embedded_sum_odd_weight + 'b' * chosen::embedded_sum_even_weight +
@@ -75,5 +83,5 @@ TEST(DemoOuting, DrivesFlyingLapsOnAClosedTrackAndIsTheSameEveryTime)
     EXPECT_EQ(demo_channel_names().back(), "Gear And Wheel Legality");
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

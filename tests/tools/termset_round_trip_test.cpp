@@ -10,7 +10,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(TermsetRoundTrip, EntriesSetByTermsetAreWhatTranslateReturns) {
+TEST(TermsetRoundTrip, EntriesSetByTermsetAreWhatTranslateReturns)
+{
     TempFolder simulator;
     const fs::path program_folder = simulator.file("lapscope");
     fs::create_directories(program_folder);
@@ -19,7 +20,7 @@ TEST(TermsetRoundTrip, EntriesSetByTermsetAreWhatTranslateReturns) {
     write_file(dictionary, "// lapscope texts\n\"LAP SAVED\" = \"Runde gespeichert\"\n\"Other\" = \"Andere\"\n");
 
     const std::vector<std::pair<std::string, std::string>> settings{
-        {"Lap saved", "Tour enregistr\xE9"},                  // replaces an entry in place
+        {"Lap saved", "Tour enregistr\xE9"},                   // replaces an entry in place
         {"Chassis Slip Angle", "Angle de d\xE9rive  caisse"},  // appended; inner blanks kept
     };
     for (const auto& [name, value] : settings)
@@ -31,5 +32,5 @@ TEST(TermsetRoundTrip, EntriesSetByTermsetAreWhatTranslateReturns) {
     EXPECT_EQ(translator.translate("Other"), "Andere");
 }
 
-} // namespace
-} // namespace lapscope::test
+}  // namespace
+}  // namespace lapscope::test

@@ -12,7 +12,8 @@ namespace fs = std::filesystem;
 const std::string start_lines = "\ntermset for Quillet-2002 (December 18, 2002)\n\n";
 
 // The entry as termset writes it: quoted key padded to column 96, "=  ", quoted value.
-std::string entry(const std::string& name, const std::string& value) {
+std::string entry(const std::string& name, const std::string& value)
+{
     std::string key = '"' + name + '"';
     key.resize(std::max<std::size_t>(key.size(), 96), ' ');
     return key + "=  \"" + value + "\"\r\n";
@@ -20,7 +21,8 @@ std::string entry(const std::string& name, const std::string& value) {
 
 class TermsetTest : public ::testing::Test {
 protected:
-    ToolRun termset(const std::vector<std::string>& args) {
+    ToolRun termset(const std::vector<std::string>& args)
+    {
         return run_program(tool_path("termset"), args, folder.path());
     }
 
@@ -28,7 +30,8 @@ protected:
     fs::path dictionary = folder.file("telem.dic");
 };
 
-TEST_F(TermsetTest, SetsTheEntryAndWritesEveryLineBackWithCrLf) {
+TEST_F(TermsetTest, SetsTheEntryAndWritesEveryLineBackWithCrLf)
+{
     const std::string saved = "Lap saved";
     const std::string french = "Tour enregistr\xE9";
     struct Case {
@@ -56,7 +59,8 @@ TEST_F(TermsetTest, SetsTheEntryAndWritesEveryLineBackWithCrLf) {
          "one\r\ntwo\r\nthree\r\n\r\nfour\r\n" + entry(saved, french)},
         {"zero byte ends the text", std::string("\"A\" = \"1\"\r\n\0\"Lap saved\" = \"x\"\r\n", 33), saved,
          "\"A\" = \"1\"\r\n" + entry(saved, french)},
-        {"quotes inside the name", "x\r\n", "say \"hi\"", "x\r\n\"say \"hi\"\"" + std::string(86, ' ') + "=  \"" + french + "\"\r\n"},
+        {"quotes inside the name", "x\r\n", "say \"hi\"",
+         "x\r\n\"say \"hi\"\"" + std::string(86, ' ') + "=  \"" + french + "\"\r\n"},
         {"100-character name", "x\r\n", std::string(100, 'n'),
          "x\r\n\"" + std::string(100, 'n') + "\"=  \"" + french + "\"\r\n"},
     };
@@ -78,22 +82,32 @@ TEST_F(TermsetTest, SetsTheEntryAndWritesEveryLineBackWithCrLf) {
 
 // The command line is UTF-8; the dictionary is Windows-1252, as lapscope reads it. A name is
 // found by its Windows-1252 key.
-TEST_F(TermsetTest, NameAndValueAreWrittenInTheDictionarysCodePage) {
-    write_file(dictionary, "\"Pr\xE9" "c\xE9" "dent\" = \"old\"\r\n");
+TEST_F(TermsetTest, NameAndValueAreWrittenInTheDictionarysCodePage)
+{
+    write_file(dictionary, "\"Pr\xE9"
+                           "c\xE9"
+                           "dent\" = \"old\"\r\n");
     const std::vector<std::pair<std::string, std::string>> settings{
         {"Fastest Lap", "Schnellste Runde (\xC3\xBC)"},
-        {"PR\xC3\xA9" "C\xC3\xA9" "DENT", "\xE2\x82\xAC \xE2\x80\x9Cok\xE2\x80\x9D \xC5\x93 \xC3\x9F"},
+        {"PR\xC3\xA9"
+         "C\xC3\xA9"
+         "DENT",
+         "\xE2\x82\xAC \xE2\x80\x9Cok\xE2\x80\x9D \xC5\x93 \xC3\x9F"},
     };
     for (const auto& [name, value] : settings) {
         const ToolRun run = termset({"telem.dic", name, value});
         EXPECT_EQ(run.exit_code, 0);
         EXPECT_EQ(run.output, start_lines);
     }
-    EXPECT_EQ(read_file(dictionary), entry("PR\xE9" "C\xE9" "DENT", "\x80 \x93ok\x94 \x9C \xDF") +
+    EXPECT_EQ(read_file(dictionary), entry("PR\xE9"
+                                           "C\xE9"
+                                           "DENT",
+                                           "\x80 \x93ok\x94 \x9C \xDF") +
                                          entry("Fastest Lap", "Schnellste Runde (\xFC)"));
 }
 
-TEST_F(TermsetTest, CharactersTheCodePageCannotHoldAreRefused) {
+TEST_F(TermsetTest, CharactersTheCodePageCannotHoldAreRefused)
+{
     const std::string original = "\"Lap saved\" = \"old\"\r\n";
     write_file(dictionary, original);
     const std::vector<std::array<std::string, 3>> cases{
@@ -112,7 +126,8 @@ TEST_F(TermsetTest, CharactersTheCodePageCannotHoldAreRefused) {
     }
 }
 
-TEST_F(TermsetTest, FileWithoutLinesIsLeftUntouched) {
+TEST_F(TermsetTest, FileWithoutLinesIsLeftUntouched)
+{
     for (const std::string& content : {std::string(), std::string("\x1A"), std::string("\x1A\r\n")}) {
         write_file(dictionary, content);
         const ToolRun run = termset({"telem.dic", "Lap saved", "x"});
@@ -123,7 +138,8 @@ TEST_F(TermsetTest, FileWithoutLinesIsLeftUntouched) {
     }
 }
 
-TEST_F(TermsetTest, WrongParameterCountShowsTheSyntax) {
+TEST_F(TermsetTest, WrongParameterCountShowsTheSyntax)
+{
     write_file(dictionary, "\"Lap saved\" = \"x\"\r\n");
     const std::vector<std::vector<std::string>> cases{
         {}, {"telem.dic"}, {"telem.dic", "Lap saved"}, {"telem.dic", "Lap saved", "y", "extra"}};
@@ -135,7 +151,8 @@ TEST_F(TermsetTest, WrongParameterCountShowsTheSyntax) {
     EXPECT_EQ(read_file(dictionary), "\"Lap saved\" = \"x\"\r\n");
 }
 
-TEST_F(TermsetTest, DictionaryReachedThroughALinkIsReplacedWhereItLiesAndTheLinkStays) {
+TEST_F(TermsetTest, DictionaryReachedThroughALinkIsReplacedWhereItLiesAndTheLinkStays)
+{
     TempFolder link_folder;
     const fs::path link = link_folder.file("telem.dic");
     fs::create_symlink(dictionary, link);
@@ -151,14 +168,16 @@ TEST_F(TermsetTest, DictionaryReachedThroughALinkIsReplacedWhereItLiesAndTheLink
     EXPECT_EQ(link_folder.names(), std::vector<std::string>{"telem.dic"});
 }
 
-TEST_F(TermsetTest, MissingFileIsNamedByItsFullPath) {
+TEST_F(TermsetTest, MissingFileIsNamedByItsFullPath)
+{
     const ToolRun run = termset({"sub/../missing.dic", "Lap saved", "x"});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.output, start_lines + "File " + folder.file("missing.dic").string() + " not found!\n");
     EXPECT_TRUE(folder.names().empty());
 }
 
-TEST_F(TermsetTest, UnreadableFileEndsWithExitCode1) {
+TEST_F(TermsetTest, UnreadableFileEndsWithExitCode1)
+{
     fs::create_directory(dictionary);  // exists, but reading it fails even for root
     const ToolRun run = termset({"telem.dic", "Lap saved", "x"});
     EXPECT_EQ(run.exit_code, 1);
@@ -166,7 +185,8 @@ TEST_F(TermsetTest, UnreadableFileEndsWithExitCode1) {
 }
 
 // Root ignores permission bits; the immutable attribute holds for root too.
-TEST_F(TermsetTest, FailedWriteKeepsTheOldContents) {
+TEST_F(TermsetTest, FailedWriteKeepsTheOldContents)
+{
     const std::string original = "\"Lap saved\" = \"old\"\n";
     write_file(dictionary, original);
     const auto locked = ImmutableFlag::make(folder.path());
@@ -176,11 +196,11 @@ TEST_F(TermsetTest, FailedWriteKeepsTheOldContents) {
     const ToolRun run = termset({"telem.dic", "Lap saved", "new"});
 
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.output, start_lines + "Error writing file.\n" + dictionary.string() +
-                              ": Operation not permitted\n" + dictionary.string() + " is unchanged.\n");
+    EXPECT_EQ(run.output, start_lines + "Error writing file.\n" + dictionary.string() + ": Operation not permitted\n" +
+                              dictionary.string() + " is unchanged.\n");
     EXPECT_EQ(read_file(dictionary), original);
     EXPECT_EQ(folder.names(), std::vector<std::string>{"telem.dic"});
 }
 
-} // namespace
-} // namespace lapscope::test
+}  // namespace
+}  // namespace lapscope::test

@@ -14,12 +14,14 @@ namespace lapscope::test {
 
 namespace fs = std::filesystem;
 
-std::filesystem::path tool_path(std::string_view name) {
+std::filesystem::path tool_path(std::string_view name)
+{
     return std::filesystem::path(LAPSCOPE_BINARY_DIR) / "sim" / "lapscope" / name;
 }
 
 ToolRun run_program(const std::filesystem::path& program, const std::vector<std::string>& args,
-                    const std::filesystem::path& folder) {
+                    const std::filesystem::path& folder)
+{
     int pipe_ends[2];
     if (::pipe(pipe_ends) != 0)
         throw std::system_error(errno, std::generic_category(), "pipe");
@@ -51,51 +53,56 @@ ToolRun run_program(const std::filesystem::path& program, const std::vector<std:
     return run;
 }
 
-std::string read_file(const std::filesystem::path& path) {
+std::string read_file(const std::filesystem::path& path)
+{
     std::optional<std::string> bytes = read_whole_file(path);
     if (!bytes)
         throw std::runtime_error("cannot read " + path.string());
     return *bytes;
 }
 
-void write_file(const std::filesystem::path& path, std::string_view bytes) {
+void write_file(const std::filesystem::path& path, std::string_view bytes)
+{
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!file)
         throw std::runtime_error("cannot write " + path.string());
 }
 
-std::optional<ImmutableFlag> ImmutableFlag::make(const std::filesystem::path& path) {
+std::optional<ImmutableFlag> ImmutableFlag::make(const std::filesystem::path& path)
+{
     if (run_program("chattr", {"+i", path.string()}, "/").exit_code != 0)
         return std::nullopt;
     return ImmutableFlag(path);
 }
 
-ImmutableFlag::ImmutableFlag(ImmutableFlag&& other) noexcept : path_(std::move(other.path_)) {
+ImmutableFlag::ImmutableFlag(ImmutableFlag&& other) noexcept : path_(std::move(other.path_))
+{
     other.path_.clear();
 }
 
-ImmutableFlag::~ImmutableFlag() {
+ImmutableFlag::~ImmutableFlag()
+{
     if (!path_.empty())
         run_program("chattr", {"-i", path_.string()}, "/");
 }
 
-std::optional<std::string> inflate_with_python(std::string_view stream, const TempFolder& scratch) {
+std::optional<std::string> inflate_with_python(std::string_view stream, const TempFolder& scratch)
+{
     const auto stream_file = scratch.file("stream.z");
     const auto data_file = scratch.file("stream.data");
     write_file(stream_file, stream);
     // Debian's own python3 where it is: it starts faster than a version manager's shim.
     const fs::path python = fs::exists("/usr/bin/python3") ? fs::path("/usr/bin/python3") : fs::path("python3");
-    const ToolRun run = run_program(
-        python,
-        {"-c",
-         "import sys, zlib\n"
-         "decoder = zlib.decompressobj()\n"
-         "data = decoder.decompress(open(sys.argv[1], 'rb').read())\n"
-         "if not decoder.eof or decoder.unused_data: sys.exit(3)\n"
-         "open(sys.argv[2], 'wb').write(data)\n",
-         stream_file.string(), data_file.string()},
-        scratch.path());
+    const ToolRun run = run_program(python,
+                                    {"-c",
+                                     "import sys, zlib\n"
+                                     "decoder = zlib.decompressobj()\n"
+                                     "data = decoder.decompress(open(sys.argv[1], 'rb').read())\n"
+                                     "if not decoder.eof or decoder.unused_data: sys.exit(3)\n"
+                                     "open(sys.argv[2], 'wb').write(data)\n",
+                                     stream_file.string(), data_file.string()},
+                                    scratch.path());
     std::filesystem::remove(stream_file);
     if (run.exit_code != 0)
         return std::nullopt;
@@ -104,4 +111,4 @@ std::optional<std::string> inflate_with_python(std::string_view stream, const Te
     return data;
 }
 
-} // namespace lapscope::test
+}  // namespace lapscope::test

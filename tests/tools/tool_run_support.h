@@ -46,4 +46,4 @@ private:
 // Inflates `stream` with Python's zlib. Nothing unless it is exactly one complete zlib stream.
 std::optional<std::string> inflate_with_python(std::string_view stream, const TempFolder& scratch);
 
-} // namespace lapscope::test
+}  // namespace lapscope::test

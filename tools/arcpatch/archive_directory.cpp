@@ -7,24 +7,27 @@
 namespace arcpatch {
 namespace {
 
-void print_header_failure(std::ostream& out, int error_number) {
+void print_header_failure(std::ostream& out, int error_number)
+{
     out << "Unable to open file to read header. This file is probably not a valid Quillet-2001 MAS "
            "file. (Error #"
         << error_number << ")\n";
 }
 
-void print_unchanged(std::ostream& out, const std::filesystem::path& archive) {
+void print_unchanged(std::ostream& out, const std::filesystem::path& archive)
+{
     out << archive.string() << " is unchanged.\n";
 }
 
-void print_not_supported(std::ostream& out) {
+void print_not_supported(std::ostream& out)
+{
     out << "Sorry, only CUBEMAS 4.10 (Quillet-2002) files are supported.\n";
 }
 
-} // namespace
+}  // namespace
 
-std::optional<ArchiveDirectory> load_archive_directory(const std::filesystem::path& archive,
-                                                       std::ostream& out) {
+std::optional<ArchiveDirectory> load_archive_directory(const std::filesystem::path& archive, std::ostream& out)
+{
     std::error_code error;
     if (!std::filesystem::exists(archive, error))
         return std::nullopt;
@@ -61,8 +64,7 @@ std::optional<ArchiveDirectory> load_archive_directory(const std::filesystem::pa
         return directory;
     const auto directory_length = static_cast<std::int64_t>(record_size) * count;
     if (directory_length > directory.archive_length - static_cast<std::int64_t>(header_size))
-        throw Failure(archive.string() + " is shorter than its directory of " + std::to_string(count) +
-                      " entries.");
+        throw Failure(archive.string() + " is shorter than its directory of " + std::to_string(count) + " entries.");
     std::string records(static_cast<std::size_t>(directory_length), '\0');
     if (file->read(records.data(), records.size()) < records.size())
         throw Failure(archive.string() + " became shorter while its directory was read.");
@@ -71,4 +73,4 @@ std::optional<ArchiveDirectory> load_archive_directory(const std::filesystem::pa
     return directory;
 }
 
-} // namespace arcpatch
+}  // namespace arcpatch

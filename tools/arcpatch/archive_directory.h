@@ -16,15 +16,12 @@ struct ArchiveDirectory {
     std::vector<DirectoryRecord> records;
     std::int64_t archive_length = 0;
 
-    std::int64_t directory_end() const {
-        return static_cast<std::int64_t>(header_size + record_size * records.size());
-    }
+    std::int64_t directory_end() const { return static_cast<std::int64_t>(header_size + record_size * records.size()); }
 };
 
 // Makes the archive writable and reads its header and directory. Prints why and gives nothing
 // when the archive cannot be written, opened or is no MAS 4.10 archive; throws Failure when the
 // file is shorter than its directory.
-std::optional<ArchiveDirectory> load_archive_directory(const std::filesystem::path& archive,
-                                                       std::ostream& out);
+std::optional<ArchiveDirectory> load_archive_directory(const std::filesystem::path& archive, std::ostream& out);
 
-} // namespace arcpatch
+}  // namespace arcpatch

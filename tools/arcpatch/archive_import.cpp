@@ -12,50 +12,57 @@
 namespace arcpatch {
 namespace {
 
-std::string stored_name(const std::filesystem::path& file) {
+std::string stored_name(const std::filesystem::path& file)
+{
     return ascii_text::upper_ascii(file.filename().string());
 }
 
 // Sizes and offsets are signed 32-bit words in the archive.
-std::int32_t format_word(std::int64_t value) {
+std::int32_t format_word(std::int64_t value)
+{
     if (value > std::numeric_limits<std::int32_t>::max())
         throw Failure("The archive would grow past 2 GB, more than a MAS archive can hold.");
     return static_cast<std::int32_t>(value);
 }
 
-std::int32_t shifted(std::int32_t offset, std::int32_t delta) {
+std::int32_t shifted(std::int32_t offset, std::int32_t delta)
+{
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(offset) + static_cast<std::uint32_t>(delta));
 }
 
 // Taking over temp$$$.mas would remove a file of the user's that bears its name. (A link at
 // the name is refused when the name is claimed.)
-void refuse_the_temp_name(const std::filesystem::path& file, std::string_view role) {
+void refuse_the_temp_name(const std::filesystem::path& file, std::string_view role)
+{
     const std::filesystem::path temp = temp_archive_path();
     std::error_code error;
     if (!std::filesystem::is_symlink(temp, error) && std::filesystem::equivalent(file, temp, error))
-        throw Failure("The " + std::string(role) + " cannot be temp$$$.mas in the current folder; nothing was changed.");
+        throw Failure("The " + std::string(role) +
+                      " cannot be temp$$$.mas in the current folder; nothing was changed.");
 }
 
-std::string read_new_file(const std::filesystem::path& new_file) {
+std::string read_new_file(const std::filesystem::path& new_file)
+{
     make_owner_writable(new_file);  // the file is only read: a refusal does not matter
     return read_whole_file(new_file);
 }
 
-} // namespace
+}  // namespace
 
-int find_entry(const ArchiveDirectory& directory, std::string_view upper_name) {
+int find_entry(const ArchiveDirectory& directory, std::string_view upper_name)
+{
     for (std::size_t i = 0; i < directory.records.size(); ++i)
         if (record_name(directory.records[i]) == upper_name)
             return static_cast<int>(i);
     return -1;
 }
 
-bool add_entry(const std::filesystem::path& archive, const std::filesystem::path& new_file,
-               ArchiveDirectory directory, TempArchive& temp, std::ostream& out) {
+bool add_entry(const std::filesystem::path& archive, const std::filesystem::path& new_file, ArchiveDirectory directory,
+               TempArchive& temp, std::ostream& out)
+{
     const std::string name = stored_name(new_file);
     if (name.size() > name_field_size) {
-        out << name << " cannot be added: a name in the archive holds at most " << name_field_size
-            << " characters.\n";
+        out << name << " cannot be added: a name in the archive holds at most " << name_field_size << " characters.\n";
         return false;
     }
     const std::int32_t type_code = type_code_for(name);
@@ -80,7 +87,8 @@ bool add_entry(const std::filesystem::path& archive, const std::filesystem::path
 }
 
 bool replace_entry(const std::filesystem::path& archive, const std::filesystem::path& new_file,
-                   ArchiveDirectory directory, int index, TempArchive& temp, std::ostream& out) {
+                   ArchiveDirectory directory, int index, TempArchive& temp, std::ostream& out)
+{
     const std::string data = read_new_file(new_file);
     try {
         const std::string stored = compress_stream(data);
@@ -95,13 +103,13 @@ bool replace_entry(const std::filesystem::path& archive, const std::filesystem::
         format_word(directory.archive_length + delta);
 
         for (std::size_t later = static_cast<std::size_t>(index) + 1; later < directory.records.size(); ++later)
-            directory.records[later].data_offset =
-                shifted(directory.records[later].data_offset, static_cast<std::int32_t>(delta));
+            directory.records[later].data_offset = shifted(directory.records[later].data_offset,
+                                                           static_cast<std::int32_t>(delta));
         entry.stored_size = static_cast<std::int32_t>(stored.size());
         entry.uncompressed_size = format_word(static_cast<std::int64_t>(data.size()));
 
-        rewrite_archive(archive, temp, directory_bytes(directory.header, directory.records),
-                        {directory_end, old_start}, stored, {old_end, directory.archive_length});
+        rewrite_archive(archive, temp, directory_bytes(directory.header, directory.records), {directory_end, old_start},
+                        stored, {old_end, directory.archive_length});
     } catch (const Failure& failure) {
         out << failure.what() << '\n';
         return false;
@@ -109,8 +117,8 @@ bool replace_entry(const std::filesystem::path& archive, const std::filesystem::
     return true;
 }
 
-bool import_file(const std::filesystem::path& archive, const std::filesystem::path& new_file,
-                 std::ostream& out) {
+bool import_file(const std::filesystem::path& archive, const std::filesystem::path& new_file, std::ostream& out)
+{
     refuse_the_temp_name(archive, "archive");
     refuse_the_temp_name(new_file, "new file");
     TempArchive temp;
@@ -135,4 +143,4 @@ bool import_file(const std::filesystem::path& archive, const std::filesystem::pa
     return true;
 }
 
-} // namespace arcpatch
+}  // namespace arcpatch

@@ -9,7 +9,8 @@ namespace arcpatch {
 namespace {
 
 void write_temp_archive(const std::filesystem::path& archive, File& temp, std::string_view directory,
-                        ArchiveRange before, std::string_view stored, ArchiveRange after) {
+                        ArchiveRange before, std::string_view stored, ArchiveRange after)
+{
     const File source(archive, O_RDONLY);
     temp.write(directory);
     source.copy_range_to(temp, before.from, before.to);
@@ -19,7 +20,8 @@ void write_temp_archive(const std::filesystem::path& archive, File& temp, std::s
 }
 
 // rename() cannot cross file systems: a copy in the archive's own folder can be renamed there.
-void move_by_copy_beside(const File& source, const std::filesystem::path& to) {
+void move_by_copy_beside(const File& source, const std::filesystem::path& to)
+{
     File copy = File::create_unique(to.string() + ".");
     try {
         copy.set_mode(source.mode());
@@ -37,7 +39,8 @@ void move_by_copy_beside(const File& source, const std::filesystem::path& to) {
 
 // Renames over the archive, never deleting it first, so it is whole whatever fails. An archive
 // reached through a symbolic link is replaced where it lies, and the link stays.
-void move_over_archive(const std::filesystem::path& archive, TempArchive& temp) {
+void move_over_archive(const std::filesystem::path& archive, TempArchive& temp)
+{
     const std::filesystem::path target = link_target::resolved(archive);
     if (!temp.rename_over(target))
         return;
@@ -50,12 +53,13 @@ void move_over_archive(const std::filesystem::path& archive, TempArchive& temp) 
     }
 }
 
-} // namespace
+}  // namespace
 
 void rewrite_archive(const std::filesystem::path& archive, TempArchive& temp, std::string_view directory,
-                     ArchiveRange before, std::string_view stored, ArchiveRange after) {
+                     ArchiveRange before, std::string_view stored, ArchiveRange after)
+{
     write_temp_archive(archive, temp.file(), directory, before, stored, after);
     move_over_archive(archive, temp);
 }
 
-} // namespace arcpatch
+}  // namespace arcpatch

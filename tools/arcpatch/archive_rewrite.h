@@ -20,4 +20,4 @@ struct ArchiveRange {
 void rewrite_archive(const std::filesystem::path& archive, TempArchive& temp, std::string_view directory,
                      ArchiveRange before, std::string_view stored, ArchiveRange after);
 
-} // namespace arcpatch
+}  // namespace arcpatch

@@ -15,23 +15,28 @@ namespace {
 constexpr std::size_t copy_chunk_size = 1 << 20;
 
 // A buffer for moving `bytes` bytes: no bigger than needed, so small files cost little.
-std::vector<char> chunk_for(std::int64_t bytes) {
+std::vector<char> chunk_for(std::int64_t bytes)
+{
     return std::vector<char>(static_cast<std::size_t>(std::clamp<std::int64_t>(bytes, 1, copy_chunk_size)));
 }
 
-std::string describe(std::string_view action, const std::filesystem::path& path, int error_number) {
+std::string describe(std::string_view action, const std::filesystem::path& path, int error_number)
+{
     return std::string(action) + " " + path.string() + ": " + std::strerror(error_number);
 }
 
-} // namespace
+}  // namespace
 
 File::File(const std::filesystem::path& path, int flags, mode_t mode)
-    : fd_(::open(path.c_str(), flags | O_CLOEXEC, mode)), path_(path) {
+    : fd_(::open(path.c_str(), flags | O_CLOEXEC, mode))
+    , path_(path)
+{
     if (fd_ < 0)
         fail("Cannot open");
 }
 
-File File::create_unique(const std::filesystem::path& prefix) {
+File File::create_unique(const std::filesystem::path& prefix)
+{
     std::string name = prefix.string() + "XXXXXX";
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
@@ -41,24 +46,28 @@ File File::create_unique(const std::filesystem::path& prefix) {
     return File(fd, name);
 }
 
-File::~File() {
+File::~File()
+{
     if (fd_ >= 0)
         ::close(fd_);
 }
 
-void File::fail(std::string_view action) const {
+void File::fail(std::string_view action) const
+{
     const int error_number = errno;
     throw Failure(describe(action, path_, error_number), error_number);
 }
 
-std::int64_t File::size() const {
+std::int64_t File::size() const
+{
     struct stat status {};
     if (::fstat(fd_, &status) != 0)
         fail("Cannot read the size of");
     return status.st_size;
 }
 
-std::size_t File::read(char* bytes, std::size_t count) {
+std::size_t File::read(char* bytes, std::size_t count)
+{
     std::size_t done = 0;
     while (done < count) {
         const ssize_t got = ::read(fd_, bytes + done, count - done);
@@ -73,7 +82,8 @@ std::size_t File::read(char* bytes, std::size_t count) {
     return done;
 }
 
-void File::write(std::string_view bytes) {
+void File::write(std::string_view bytes)
+{
     while (!bytes.empty()) {
         const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
         if (put < 0 && errno == EINTR)
@@ -84,7 +94,8 @@ void File::write(std::string_view bytes) {
     }
 }
 
-void File::copy_range_to(File& target, std::int64_t from, std::int64_t to) const {
+void File::copy_range_to(File& target, std::int64_t from, std::int64_t to) const
+{
     std::vector<char> chunk = chunk_for(to - from);
     while (from < to) {
         const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(to - from, chunk.size()));
@@ -100,12 +111,14 @@ void File::copy_range_to(File& target, std::int64_t from, std::int64_t to) const
     }
 }
 
-void File::sync() {
+void File::sync()
+{
     if (::fsync(fd_) != 0)
         fail("Cannot write");
 }
 
-void File::sync_and_close() {
+void File::sync_and_close()
+{
     sync();
     const int fd = fd_;
     fd_ = -1;
@@ -113,19 +126,22 @@ void File::sync_and_close() {
         fail("Cannot write");
 }
 
-mode_t File::mode() const {
+mode_t File::mode() const
+{
     struct stat status {};
     if (::fstat(fd_, &status) != 0)
         fail("Cannot read the attributes of");
     return status.st_mode & 07777;
 }
 
-void File::set_mode(mode_t mode) {
+void File::set_mode(mode_t mode)
+{
     if (::fchmod(fd_, mode) != 0)
         fail("Cannot set the attributes of");
 }
 
-std::string read_whole_file(const std::filesystem::path& path) {
+std::string read_whole_file(const std::filesystem::path& path)
+{
     File file(path, O_RDONLY);
     std::string content;
     std::vector<char> chunk = chunk_for(file.size());
@@ -134,7 +150,8 @@ std::string read_whole_file(const std::filesystem::path& path) {
     return content;
 }
 
-bool make_owner_writable(const std::filesystem::path& path) {
+bool make_owner_writable(const std::filesystem::path& path)
+{
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0)
         return false;
@@ -143,9 +160,10 @@ bool make_owner_writable(const std::filesystem::path& path) {
     return ::access(path.c_str(), W_OK) == 0;
 }
 
-void remove_quietly(const std::filesystem::path& path) {
+void remove_quietly(const std::filesystem::path& path)
+{
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
 }
 
-} // namespace arcpatch
+}  // namespace arcpatch

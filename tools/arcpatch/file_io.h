@@ -17,7 +17,10 @@ namespace arcpatch {
 class Failure : public std::runtime_error {
 public:
     explicit Failure(const std::string& message, int error_number = 0)
-        : std::runtime_error(message), error_number_(error_number) {}
+        : std::runtime_error(message)
+        , error_number_(error_number)
+    {
+    }
     int error_number() const { return error_number_; }
 
 private:
@@ -72,4 +75,4 @@ bool make_owner_writable(const std::filesystem::path& path);
 // Removes a file, ignoring a failure: used only to tidy up after another failure.
 void remove_quietly(const std::filesystem::path& path);
 
-} // namespace arcpatch
+}  // namespace arcpatch

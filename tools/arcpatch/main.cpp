@@ -11,13 +11,15 @@
 
 namespace {
 
-bool names_existing_file(const std::string& parameter) {
+bool names_existing_file(const std::string& parameter)
+{
     std::error_code error;
     return !parameter.empty() && std::filesystem::exists(parameter, error);
 }
 
 // The usage, and which of the files named is missing.
-int show_usage(const std::string& archive, const std::string& new_file) {
+int show_usage(const std::string& archive, const std::string& new_file)
+{
     std::cout << "Not enough or wrong parameters\n\nUsage : arcpatch <masfile> <newfile>\n";
     for (const std::string& parameter : {archive, new_file})
         if (!parameter.empty() && !names_existing_file(parameter))
@@ -25,9 +27,10 @@ int show_usage(const std::string& archive, const std::string& new_file) {
     return exit_codes::usage;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     std::cout << "\narcpatch for Quillet-2002 (July 17, 2002)\n\n";
     try {
         const std::string archive = argc > 1 ? argv[1] : "";

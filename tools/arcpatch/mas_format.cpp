@@ -13,38 +13,45 @@ constexpr std::size_t count_offset = 16;
 constexpr std::size_t archive_word_offset = 20;
 constexpr std::size_t record_name_offset = 20;
 
-std::int32_t read_int32(const char* bytes) {
+std::int32_t read_int32(const char* bytes)
+{
     std::uint32_t value = 0;
     for (int i = 3; i >= 0; --i)
         value = (value << 8) | static_cast<unsigned char>(bytes[i]);
     return static_cast<std::int32_t>(value);
 }
 
-void write_int32(std::int32_t value, char* bytes) {
+void write_int32(std::int32_t value, char* bytes)
+{
     auto bits = static_cast<std::uint32_t>(value);
     for (int i = 0; i < 4; ++i, bits >>= 8)
         bytes[i] = static_cast<char>(bits & 0xFF);
 }
 
-} // namespace
+}  // namespace
 
-bool has_mas_magic(const HeaderBytes& header) {
+bool has_mas_magic(const HeaderBytes& header)
+{
     return std::equal(mas_magic.begin(), mas_magic.end(), header.begin());
 }
 
-std::int32_t entry_count(const HeaderBytes& header) {
+std::int32_t entry_count(const HeaderBytes& header)
+{
     return read_int32(header.data() + count_offset);
 }
 
-void set_entry_count(HeaderBytes& header, std::int32_t count) {
+void set_entry_count(HeaderBytes& header, std::int32_t count)
+{
     write_int32(count, header.data() + count_offset);
 }
 
-void set_archive_word(HeaderBytes& header, std::int32_t word) {
+void set_archive_word(HeaderBytes& header, std::int32_t word)
+{
     write_int32(word, header.data() + archive_word_offset);
 }
 
-DirectoryRecord parse_record(const char* bytes) {
+DirectoryRecord parse_record(const char* bytes)
+{
     DirectoryRecord record;
     record.type_code = read_int32(bytes);
     record.data_offset = read_int32(bytes + 4);
@@ -55,7 +62,8 @@ DirectoryRecord parse_record(const char* bytes) {
     return record;
 }
 
-void write_record(const DirectoryRecord& record, char* bytes) {
+void write_record(const DirectoryRecord& record, char* bytes)
+{
     write_int32(record.type_code, bytes);
     write_int32(record.data_offset, bytes + 4);
     write_int32(record.uncompressed_size, bytes + 8);
@@ -64,7 +72,8 @@ void write_record(const DirectoryRecord& record, char* bytes) {
     std::memcpy(bytes + record_name_offset, record.name_field.data(), name_field_size);
 }
 
-std::string directory_bytes(const HeaderBytes& header, const std::vector<DirectoryRecord>& records) {
+std::string directory_bytes(const HeaderBytes& header, const std::vector<DirectoryRecord>& records)
+{
     std::string bytes(header.begin(), header.end());
     bytes.resize(header_size + record_size * records.size());
     for (std::size_t i = 0; i < records.size(); ++i)
@@ -72,13 +81,15 @@ std::string directory_bytes(const HeaderBytes& header, const std::vector<Directo
     return bytes;
 }
 
-std::string record_name(const DirectoryRecord& record) {
+std::string record_name(const DirectoryRecord& record)
+{
     std::string_view field(record.name_field.data(), name_field_size);
     return ascii_text::upper_ascii(ascii_text::trim_blanks_and_controls(field.substr(0, field.find('\0'))));
 }
 
 DirectoryRecord new_record(std::string_view name, std::int32_t type_code, std::int32_t data_offset,
-                           std::int32_t uncompressed_size, std::int32_t stored_size) {
+                           std::int32_t uncompressed_size, std::int32_t stored_size)
+{
     DirectoryRecord record;
     record.type_code = type_code;
     record.data_offset = data_offset;
@@ -88,16 +99,21 @@ DirectoryRecord new_record(std::string_view name, std::int32_t type_code, std::i
     return record;
 }
 
-std::int32_t type_code_for(std::string_view upper_name) {
+std::int32_t type_code_for(std::string_view upper_name)
+{
     const auto dot = upper_name.rfind('.');
-    const std::string_view extension =
-        dot == std::string_view::npos ? std::string_view() : upper_name.substr(dot + 1);
-    if (extension == "BMP") return 18;
-    if (extension == "MTS") return 17;
-    if (extension == "TGA") return 20;
-    if (extension == "JPG") return 22;
-    if (extension == "ANM") return 31;
+    const std::string_view extension = dot == std::string_view::npos ? std::string_view() : upper_name.substr(dot + 1);
+    if (extension == "BMP")
+        return 18;
+    if (extension == "MTS")
+        return 17;
+    if (extension == "TGA")
+        return 20;
+    if (extension == "JPG")
+        return 22;
+    if (extension == "ANM")
+        return 31;
     return 0;
 }
 
-} // namespace arcpatch
+}  // namespace arcpatch

@@ -23,7 +23,7 @@ struct DirectoryRecord {
     std::int32_t data_offset = 0;  // from the start of the data area
     std::int32_t uncompressed_size = 0;
     std::int32_t stored_size = 0;
-    std::int32_t spare_word = 0;   // carried through untouched
+    std::int32_t spare_word = 0;  // carried through untouched
     std::array<char, name_field_size> name_field{};
 };
 
@@ -48,4 +48,4 @@ DirectoryRecord new_record(std::string_view name, std::int32_t type_code, std::i
 // The type code of an added entry, from the extension of its upper-case name.
 std::int32_t type_code_for(std::string_view upper_name);
 
-} // namespace arcpatch
+}  // namespace arcpatch

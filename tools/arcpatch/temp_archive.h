@@ -37,4 +37,4 @@ private:
     File file_;
 };
 
-} // namespace arcpatch
+}  // namespace arcpatch

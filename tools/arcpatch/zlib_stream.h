@@ -9,4 +9,4 @@ namespace arcpatch {
 // Throws Failure with zlib's message when compression fails.
 std::string compress_stream(std::string_view data);
 
-} // namespace arcpatch
+}  // namespace arcpatch

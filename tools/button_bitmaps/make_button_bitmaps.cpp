@@ -93,7 +93,7 @@ bool write_file(const std::filesystem::path& path, const std::vector<std::uint8_
     return bool(file);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -106,7 +106,8 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(folder, error);
     const ButtonLook up{{70, 70, 120}, {34, 34, 68}, {130, 130, 190}, {17, 17, 34}, false};
     const ButtonLook down{{30, 30, 60}, {60, 60, 110}, {110, 110, 170}, {10, 10, 20}, true};
-    if (!write_file(folder / "button_up.bmp", bmp_bytes(up)) || !write_file(folder / "button_down.bmp", bmp_bytes(down))) {
+    if (!write_file(folder / "button_up.bmp", bmp_bytes(up)) ||
+        !write_file(folder / "button_down.bmp", bmp_bytes(down))) {
         std::cerr << "make_button_bitmaps: cannot write into " << folder.string() << '\n';
         return 1;
     }

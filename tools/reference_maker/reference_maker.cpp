@@ -76,7 +76,7 @@ int make_reference(const std::filesystem::path& telemetry, const std::filesystem
     return save_lap_file(context, reference, lap, lap_file::all_detail) ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

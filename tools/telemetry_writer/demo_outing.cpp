@@ -23,12 +23,12 @@ constexpr double wide_at_sweeper = 2950;  // metres into the lap where a wide li
 constexpr double excursion_length = 60;
 
 // The car. Accelerations are in metres per second squared.
-constexpr double top_speed = 81;        // metres per second, where drag takes all the power
-constexpr double full_brakes = 16.4;    // what the brakes give at full pedal, more than the tyres take
-constexpr double wheelbase = 3.0;       // metres
-constexpr double half_track = 0.8;      // metres from the car's centre line to a wheel
-constexpr double steering_lock = 0.26;  // road-wheel angle at full lock, radians
-constexpr double understeer = 0.0022;   // more road-wheel angle per m/s^2 of lateral acceleration
+constexpr double top_speed = 81;          // metres per second, where drag takes all the power
+constexpr double full_brakes = 16.4;      // what the brakes give at full pedal, more than the tyres take
+constexpr double wheelbase = 3.0;         // metres
+constexpr double half_track = 0.8;        // metres from the car's centre line to a wheel
+constexpr double steering_lock = 0.26;    // road-wheel angle at full lock, radians
+constexpr double understeer = 0.0022;     // more road-wheel angle per m/s^2 of lateral acceleration
 constexpr double straight_ahead = 0.004;  // steering that keeps the car straight against the road's camber
 // Top speed of each gear at the rev limit (index = gear).
 constexpr std::array<double, 7> gear_top_speed{0, 21, 33, 45, 56, 67, 82};
@@ -40,13 +40,15 @@ constexpr double front_static_deflection = 0.020;
 constexpr double rear_static_deflection = 0.026;
 constexpr double front_ride_height = 0.048;
 constexpr double rear_ride_height = 0.070;
-constexpr double wet_grip_loss = 0.15;  // share of the grip a soaked track takes that the driver's plan does not allow for
+constexpr double wet_grip_loss =
+    0.15;  // share of the grip a soaked track takes that the driver's plan does not allow for
 // Wheel rotation per metre travelled when rolling freely, front and rear: the loaded tyres
 // roll a little smaller than the analysis assumes, which its wheelspin offsets allow for.
 constexpr double front_rotation = 3.05 * 1.04;
 constexpr double rear_rotation = 3.2 * 1.06;
 
 // The channels in the simulator's spelling; the order matters to write_sample() below.
+// clang-format off
 const std::vector<std::string> channel_names{
     "Elapsed Time (s)", "Pos X (m)", "Pos Y (m)", "Pos Z (m)",
     "Long Accel (m/s^2)", "Lat Accel (m/s^2)", "Vert Accel (m/s^2)", "Yaw (rad)",
@@ -64,6 +66,7 @@ const std::vector<std::string> channel_names{
     "FL Tyre Wear", "FR Tyre Wear", "RL Tyre Wear", "RR Tyre Wear",
     "Gear And Wheel Legality",
 };
+// clang-format on
 
 double drag(double speed)
 {
@@ -165,6 +168,7 @@ struct LapPlan {
 // Lap 0 is the out-lap; the plan repeats after eight laps.
 LapPlan plan_for_lap(int lap)
 {
+    // clang-format off
     static constexpr std::array<LapPlan, 8> plans{{
         {0.86, 0x05, 0x01, 0.0, false},  // out-lap, warming the tyres; traction control, anti-lock brakes, auto clutch
         {0.955, 0x05, 0x01, 0.0, false},
@@ -175,6 +179,7 @@ LapPlan plan_for_lap(int lap)
         {0.945, 0x02, 0x00, 0.25, false},
         {0.97, 0x00, 0x00, 0.0, false},
     }};
+    // clang-format on
     return plans[static_cast<size_t>(lap) % plans.size()];
 }
 
@@ -183,7 +188,9 @@ LapPlan plan_for_lap(int lap)
 class SpeedProfile {
 public:
     // `bend_share`: how much of the road's curvature the driver's line turns through.
-    SpeedProfile(const DemoTrack& track, double pace, double bend_share) : step_(track.length() / points), speed_(points)
+    SpeedProfile(const DemoTrack& track, double pace, double bend_share)
+        : step_(track.length() / points)
+        , speed_(points)
     {
         std::vector<double> curvature(points);
         for (int i = 0; i < points; ++i) {
@@ -201,7 +208,8 @@ public:
             for (int i = points - 1; i >= 0; --i) {
                 const double after = speed_[(i + 1) % points];
                 const double cornering = after * after * curvature[i] / cornering_grip(pace);
-                speed_[i] = std::min(speed_[i], std::sqrt(after * after + 2 * planned_braking(after, pace, cornering) * step_));
+                speed_[i] = std::min(speed_[i],
+                                     std::sqrt(after * after + 2 * planned_braking(after, pace, cornering) * step_));
             }
         }
     }
@@ -313,8 +321,11 @@ double bend_of(const Height& height, double s, double step)
 class DemoOuting {
 public:
     DemoOuting(const DemoOutingOptions& options, TelemetryWriter& writer)
-        : options_(options), writer_(writer), dt_(1.0 / options.samples_per_second),
-          jitter_(options.driver.noise_seed), distance_(pit_exit)
+        : options_(options)
+        , writer_(writer)
+        , dt_(1.0 / options.samples_per_second)
+        , jitter_(options.driver.noise_seed)
+        , distance_(pit_exit)
     {
         profiles_.emplace_back(track_, plan_for(0).pace, options.driver.bend_share);
     }
@@ -345,10 +356,7 @@ private:
         return plan;
     }
 
-    bool in_lap() const
-    {
-        return options_.duration_seconds <= 0 && lap() > options_.flying_laps;
-    }
+    bool in_lap() const { return options_.duration_seconds <= 0 && lap() > options_.flying_laps; }
 
     bool finished() const
     {
@@ -360,7 +368,8 @@ private:
     const SpeedProfile& profile()
     {
         while (static_cast<int>(profiles_.size()) <= lap() % 8)
-            profiles_.emplace_back(track_, plan_for(static_cast<int>(profiles_.size())).pace, options_.driver.bend_share);
+            profiles_.emplace_back(track_, plan_for(static_cast<int>(profiles_.size())).pace,
+                                   options_.driver.bend_share);
         return profiles_[static_cast<size_t>(lap() % 8)];
     }
 
@@ -404,7 +413,8 @@ private:
         const double drive = std::min(asked, grip);
         const bool traction_control = (now.aids1 & 0x03) != 0;
         engine_throttle_ = traction_control && asked > drive ? throttle_pedal_ * drive / asked : throttle_pedal_;
-        wheelspin_ = traction_control ? std::min(0.03, 0.02 * (asked - drive)) : std::min(0.3, 0.25 * (asked - drive) / grip);
+        wheelspin_ = traction_control ? std::min(0.03, 0.02 * (asked - drive))
+                                      : std::min(0.3, 0.25 * (asked - drive) / grip);
         drive_share_ = drive / grip;
 
         // Braking: what the pedal asks, up to what the tyres take; beyond that the fronts lock.
@@ -563,9 +573,11 @@ private:
     {
         const double length = track_.length();
         const double hill = bend_of([&](double at) { return track_.at(at).y; }, s, 10.0);
-        const double road = bend_of([&](double at) {
+        const double road = bend_of(
+            [&](double at) {
             return 0.5 * (road_bump(at, length, -1) + road_bump(at, length, 1) + kerb_rise(bend, speed_, at));
-        }, s, 0.5);
+            },
+            s, 0.5);
         return speed_ * speed_ * (hill + 0.3 * road) + jitter_.noise(0.15);
     }
 
@@ -603,7 +615,8 @@ private:
         // Controls as the simulator records them; the throttle it passes on is what traction
         // control leaves of the pedal, smoothed a little and never more than the pedal asks.
         const double unfiltered_throttle = pedal_reading(throttle_pedal_, 0.008);
-        lag(throttle_, std::clamp(engine_throttle_ + 0.5 * (unfiltered_throttle - throttle_pedal_), 0.0, 1.0), 0.03, dt_);
+        lag(throttle_, std::clamp(engine_throttle_ + 0.5 * (unfiltered_throttle - throttle_pedal_), 0.0, 1.0), 0.03,
+            dt_);
         throttle_ = std::min(throttle_, unfiltered_throttle);
         const double brake = pedal_reading(brake_pedal_, 0.01);
         const double clutch_pedal = clutch();
@@ -620,15 +633,20 @@ private:
 
         run_tyres(lateral_g, long_g);
         const std::array<double, 4> deflection = deflections(s, bend, lateral_g, long_g);
-        const auto front_height = [](double deflection) { return front_ride_height - 0.9 * (deflection - front_static_deflection); };
-        const auto rear_height = [](double deflection) { return rear_ride_height - 0.9 * (deflection - rear_static_deflection); };
+        const auto front_height = [](double deflection) {
+            return front_ride_height - 0.9 * (deflection - front_static_deflection);
+        };
+        const auto rear_height = [](double deflection) {
+            return rear_ride_height - 0.9 * (deflection - rear_static_deflection);
+        };
 
         // Wheel rotations: the inside wheels of a bend turn slower than the outside ones; the
         // fronts slip a little under braking and lock when the brakes ask more than the tyres
         // take (anti-lock brakes hold them near the limit); the rears slip a little under power
         // and spin when the throttle asks too much.
         const bool anti_lock = (now.aids1 & 0x0C) != 0;
-        const double front_slip = -0.02 * brake_pedal_ - (anti_lock ? std::min(0.04, front_lock_) : std::min(0.3, 2.0 * front_lock_));
+        const double front_slip = -0.02 * brake_pedal_ -
+                                  (anti_lock ? std::min(0.04, front_lock_) : std::min(0.3, 2.0 * front_lock_));
         const auto rotation = [&](double per_metre, double side, double slip) {
             return static_cast<float>(path_speed * per_metre * (1.0 + side * half_track * bend) * (1.0 + slip));
         };
@@ -637,6 +655,7 @@ private:
         wear_ -= wear_rate;
 
         const int wheels_on = off_road ? 0x03 : 0x0F;
+        // clang-format off
         const std::vector<float> values{
             static_cast<float>(time_),
             static_cast<float>(x),
@@ -671,6 +690,7 @@ private:
             static_cast<float>(wear_ + 0.004), static_cast<float>(wear_ + 0.005),
             static_cast<float>(gearbox_.gear() * 16 + wheels_on),
         };
+        // clang-format on
         writer_.sample(values);
     }
 
@@ -712,7 +732,7 @@ private:
     double body_lat_g_ = 0;
 };
 
-} // namespace
+}  // namespace
 
 std::vector<std::string> demo_channel_names()
 {
@@ -750,8 +770,12 @@ TelemetryHeader demo_telemetry_header(const DemoDriver& driver)
 std::string demo_player_file(const DemoDriver& driver)
 {
     return std::string("[ DRIVER ]\r\n"
-                       "Player Name=\"") + driver.name + "\"\r\n"
-           "Player Nick=\"" + driver.nick + "\"\r\n"
+                       "Player Name=\"") +
+           driver.name +
+           "\"\r\n"
+           "Player Nick=\"" +
+           driver.nick +
+           "\"\r\n"
            "Helmet Colour=\"2\"\r\n"
            "[ CONTROLS ]\r\n"
            "Steering Sensitivity=\"0.85\"\r\n"
@@ -766,4 +790,4 @@ std::string make_demo_outing(const DemoOutingOptions& options)
     return writer.bytes();
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -21,8 +21,8 @@ struct DemoDriver {
     const char* name;
     const char* nick;
     unsigned noise_seed;
-    double pace_gain;      // on the pace every lap of the plan asks for
-    double bend_share;     // of the road's curvature that his line turns through
+    double pace_gain;   // on the pace every lap of the plan asks for
+    double bend_share;  // of the road's curvature that his line turns through
     // The line: this many metres towards the inside per unit of the road's curvature, at most
     // `line_limit` metres, with the innermost point `apex_delay` metres after the bend's.
     double line_gain;
@@ -59,4 +59,4 @@ std::string demo_player_file(const DemoDriver& driver = demo_player);
 // The whole telemetry file.
 std::string make_demo_outing(const DemoOutingOptions& options);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -20,6 +20,7 @@ struct Bend {
     double reach;
     double turn;
 };
+// clang-format off
 constexpr std::array<Bend, 7> bends{{
     {763.8, 70, 170},   // Abbey hairpin at the end of the main straight
     {1203.8, 70, -60},  // the Kink
@@ -29,6 +30,7 @@ constexpr std::array<Bend, 7> bends{{
     {2640.3, 40, 35},   // ... and left
     {2970.3, 140, 90},  // Vale sweeper onto the main straight
 }};
+// clang-format on
 
 // Curvature along the lap: each bend a raised-cosine swell whose integral is its turn.
 double curvature_at(double s)
@@ -56,7 +58,7 @@ double wrap_angle(double angle)
     return angle;
 }
 
-} // namespace
+}  // namespace
 
 DemoTrack::DemoTrack() : length_(lap_length), step_(step)
 {
@@ -102,4 +104,4 @@ TrackPoint DemoTrack::at(double s) const
     return p;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

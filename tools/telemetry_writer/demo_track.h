@@ -32,4 +32,4 @@ private:
     double step_ = 0;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

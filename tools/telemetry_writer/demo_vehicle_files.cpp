@@ -28,4 +28,4 @@ DemoVehicleFiles demo_vehicle_files()
     };
 }
 
-} // namespace lapscope
+}  // namespace lapscope

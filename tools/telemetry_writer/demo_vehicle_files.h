@@ -20,4 +20,4 @@ struct DemoVehicleFiles {
 
 DemoVehicleFiles demo_vehicle_files();
 
-} // namespace lapscope
+}  // namespace lapscope

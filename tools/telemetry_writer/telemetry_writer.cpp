@@ -118,4 +118,4 @@ void save_file_bytes(const std::filesystem::path& path, std::string_view bytes)
         throw std::runtime_error("cannot write " + path.string() + ": " + *failure);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -18,8 +18,8 @@ namespace lapscope {
 struct TelemetryHeader {
     float version = 0.05f;
     std::string driver;
-    std::string track_file;               // the track's file name, e.g. "Marsden Park.gdb"
-    std::vector<std::string> channels;    // as recorded, units in brackets allowed
+    std::string track_file;             // the track's file name, e.g. "Marsden Park.gdb"
+    std::vector<std::string> channels;  // as recorded, units in brackets allowed
     int32_t tyre_checksum = 0;
     // Plain bytes of the four embedded simulator files.
     std::string vehicle_file;
@@ -33,8 +33,8 @@ struct TelemetryConditions {
     uint8_t aids1 = 0;
     uint8_t aids2 = 0;
     uint8_t aids3 = 0;
-    float rain = 0;               // 0 .. 1
-    float track_dampness = 0;     // 0 .. 1
+    float rain = 0;            // 0 .. 1
+    float track_dampness = 0;  // 0 .. 1
     float air_temp_kelvin = 293;
     float track_temp_kelvin = 298;
 };
@@ -78,4 +78,4 @@ private:
 // Writes `bytes` to `path` through a temporary file beside it (tests use it for cut files).
 void save_file_bytes(const std::filesystem::path& path, std::string_view bytes);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -7,7 +7,8 @@
 
 namespace termset {
 
-std::optional<std::string> code_page_text(std::string_view utf8, std::string_view what, std::ostream& out) {
+std::optional<std::string> code_page_text(std::string_view utf8, std::string_view what, std::ostream& out)
+{
     if (const auto unheld = lapscope::first_unheld_character(utf8)) {
         char code[16];
         std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(unheld->code_point));
@@ -18,4 +19,4 @@ std::optional<std::string> code_page_text(std::string_view utf8, std::string_vie
     return lapscope::cp1252_from_utf8(utf8);
 }
 
-} // namespace termset
+}  // namespace termset

@@ -15,4 +15,4 @@ namespace termset {
 // already in the code page.
 std::optional<std::string> code_page_text(std::string_view utf8, std::string_view what, std::ostream& out);
 
-} // namespace termset
+}  // namespace termset

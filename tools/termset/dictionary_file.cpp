@@ -14,11 +14,13 @@
 namespace termset {
 namespace {
 
-[[noreturn]] void fail_reading(const std::filesystem::path& path) {
+[[noreturn]] void fail_reading(const std::filesystem::path& path)
+{
     throw std::runtime_error("Error reading file " + path.string() + ": " + std::strerror(errno));
 }
 
-std::string read_whole_file(const std::filesystem::path& path) {
+std::string read_whole_file(const std::filesystem::path& path)
+{
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         fail_reading(path);
@@ -42,9 +44,10 @@ std::string read_whole_file(const std::filesystem::path& path) {
     return text;
 }
 
-} // namespace
+}  // namespace
 
-std::optional<Lines> load_dictionary(const std::filesystem::path& path) {
+std::optional<Lines> load_dictionary(const std::filesystem::path& path)
+{
     std::error_code error;
     if (!std::filesystem::exists(path, error))
         return std::nullopt;
@@ -52,8 +55,9 @@ std::optional<Lines> load_dictionary(const std::filesystem::path& path) {
     return split_lines(text);
 }
 
-std::optional<std::string> save_dictionary(const std::filesystem::path& path, const Lines& lines) {
+std::optional<std::string> save_dictionary(const std::filesystem::path& path, const Lines& lines)
+{
     return lapscope::replace_file(link_target::resolved(path), join_lines(lines));
 }
 
-} // namespace termset
+}  // namespace termset

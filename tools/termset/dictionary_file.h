@@ -17,4 +17,4 @@ std::optional<Lines> load_dictionary(const std::filesystem::path& path);
 // Returns why writing failed, or nothing.
 std::optional<std::string> save_dictionary(const std::filesystem::path& path, const Lines& lines);
 
-} // namespace termset
+}  // namespace termset

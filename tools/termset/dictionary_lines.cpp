@@ -10,13 +10,15 @@ namespace {
 constexpr std::size_t key_column_width = 96;
 constexpr char end_of_file_mark = 26;  // Ctrl-Z, left by old editors
 
-std::string quoted(std::string_view text) {
+std::string quoted(std::string_view text)
+{
     return '"' + std::string(text) + '"';
 }
 
-} // namespace
+}  // namespace
 
-Lines split_lines(std::string_view text) {
+Lines split_lines(std::string_view text)
+{
     text = text.substr(0, text.find('\0'));
     Lines lines;
     std::size_t start = 0;
@@ -33,18 +35,21 @@ Lines split_lines(std::string_view text) {
     return lines;
 }
 
-std::string join_lines(const Lines& lines) {
+std::string join_lines(const Lines& lines)
+{
     std::string text;
     for (const std::string& line : lines)
         text += line + "\r\n";
     return text;
 }
 
-std::string_view line_key(std::string_view line) {
+std::string_view line_key(std::string_view line)
+{
     return ascii_text::trim_blanks_and_controls(line.substr(0, line.find('=')));
 }
 
-int find_entry_line(const Lines& lines, std::string_view name) {
+int find_entry_line(const Lines& lines, std::string_view name)
+{
     const std::string wanted = quoted(ascii_text::upper_ascii(name));
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (!lines[i].empty() && ascii_text::upper_ascii(line_key(lines[i])) == wanted)
@@ -52,18 +57,20 @@ int find_entry_line(const Lines& lines, std::string_view name) {
     return -1;
 }
 
-std::string entry_line(std::string_view name, std::string_view value) {
+std::string entry_line(std::string_view name, std::string_view value)
+{
     std::string line = quoted(name);
     if (line.size() < key_column_width)
         line.resize(key_column_width, ' ');
     return line + "=  " + quoted(value);
 }
 
-void set_entry_line(Lines& lines, int index, std::string_view name, std::string_view value) {
+void set_entry_line(Lines& lines, int index, std::string_view name, std::string_view value)
+{
     if (index < 0)
         lines.push_back(entry_line(name, value));
     else
         lines[static_cast<std::size_t>(index)] = entry_line(name, value);
 }
 
-} // namespace termset
+}  // namespace termset

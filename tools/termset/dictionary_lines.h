@@ -31,4 +31,4 @@ std::string entry_line(std::string_view name, std::string_view value);
 // Replaces line `index`, or appends the entry when `index` is -1.
 void set_entry_line(Lines& lines, int index, std::string_view name, std::string_view value);
 
-} // namespace termset
+}  // namespace termset

@@ -12,17 +12,20 @@
 
 namespace {
 
-int show_syntax() {
+int show_syntax()
+{
     std::cout << "Syntax : termset.EXE dicfile.dic \"Name\" \"Value\"\n";
     return exit_codes::usage;
 }
 
-int refuse(const std::filesystem::path& path) {
+int refuse(const std::filesystem::path& path)
+{
     std::cout << path.string() << " is unchanged.\n";
     return exit_codes::failed;
 }
 
-int set_entry(const std::filesystem::path& path, const std::string& utf8_name, const std::string& utf8_value) {
+int set_entry(const std::filesystem::path& path, const std::string& utf8_name, const std::string& utf8_value)
+{
     auto lines = termset::load_dictionary(path);
     if (!lines) {
         std::cout << "File " << path.string() << " not found!\n";
@@ -44,9 +47,10 @@ int set_entry(const std::filesystem::path& path, const std::string& utf8_name, c
     return exit_codes::done;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     std::cout << "\ntermset for Quillet-2002 (December 18, 2002)\n\n";
     try {
         if (argc != 4)

@@ -40,8 +40,8 @@ TrackPoint beside(const DemoTrack& track, double s, double offset)
 
 TrackSegment segment(const TrackPoint& from, const TrackPoint& to, float type)
 {
-    return {static_cast<float>(from.x), static_cast<float>(from.z), static_cast<float>(to.x),
-            static_cast<float>(to.z), type};
+    return {static_cast<float>(from.x), static_cast<float>(from.z), static_cast<float>(to.x), static_cast<float>(to.z),
+            type};
 }
 
 // The line `offset` metres left of the centre from `from` to `to`, in pieces of about `step`.
@@ -51,7 +51,8 @@ void add_parallel(std::vector<TrackSegment>& map, const DemoTrack& track, double
     const int pieces = static_cast<int>(std::lround((to - from) / step));
     const double piece = (to - from) / pieces;
     for (int i = 0; i < pieces; ++i)
-        map.push_back(segment(beside(track, from + i * piece, offset), beside(track, from + (i + 1) * piece, offset), type));
+        map.push_back(segment(beside(track, from + i * piece, offset), beside(track, from + (i + 1) * piece, offset),
+                              type));
 }
 
 void add_across(std::vector<TrackSegment>& map, const DemoTrack& track, double s, float type)
@@ -59,7 +60,7 @@ void add_across(std::vector<TrackSegment>& map, const DemoTrack& track, double s
     map.push_back(segment(beside(track, s, edge_offset), beside(track, s, -edge_offset), type));
 }
 
-} // namespace
+}  // namespace
 
 std::string demo_track_name()
 {
@@ -81,4 +82,4 @@ std::vector<TrackSegment> demo_track_map()
     return map;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -17,4 +17,4 @@ std::string demo_track_name();
 
 std::vector<TrackSegment> demo_track_map();
 
-} // namespace lapscope
+}  // namespace lapscope

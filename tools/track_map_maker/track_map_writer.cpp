@@ -32,4 +32,4 @@ std::string track_map_bytes(const TrackMapFileParts& parts)
     return std::move(out).str();
 }
 
-} // namespace lapscope
+}  // namespace lapscope

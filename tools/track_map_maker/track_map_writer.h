@@ -26,4 +26,4 @@ TrackMapFileParts sealed_track_map(std::vector<TrackSegment> segments, std::stri
 // The file's bytes: the segment count as a 32-bit integer and the content check as a double.
 std::string track_map_bytes(const TrackMapFileParts& parts);
 
-} // namespace lapscope
+}  // namespace lapscope

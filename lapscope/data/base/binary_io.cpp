@@ -29,7 +29,7 @@ void write_little_endian(std::ostream& out, uint32_t bits)
     out.write(bytes, sizeof bytes);
 }
 
-} // namespace
+}  // namespace
 
 uint8_t read_byte(std::istream& in)
 {
@@ -115,4 +115,4 @@ void write_single(std::ostream& out, double number)
     write_little_endian(out, std::bit_cast<uint32_t>(static_cast<float>(number)));
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -67,4 +67,4 @@ void write_long(std::ostream& out, double number);
 // Throws std::out_of_range for a finite number beyond the range of a single.
 void write_single(std::ostream& out, double number);
 
-} // namespace lapscope
+}  // namespace lapscope

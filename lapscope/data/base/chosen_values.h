@@ -136,4 +136,4 @@ inline constexpr std::chrono::milliseconds lap_upload_time_limit = std::chrono::
 // The ranking's reply is a short status line; a longer body is cut here.
 inline constexpr std::size_t ranking_reply_limit = 64 * 1024;
 
-} // namespace lapscope::chosen
+}  // namespace lapscope::chosen

@@ -14,7 +14,7 @@ constexpr std::size_t chunk_size = 256 << 10;
 // goes; three keep ahead of it.
 constexpr std::size_t chunks_ahead = 3;
 
-} // namespace
+}  // namespace
 
 ReadAhead::~ReadAhead()
 {
@@ -54,8 +54,12 @@ void ReadAhead::run(std::stop_token stop)
 }
 
 ChunkedFileBytes::ChunkedFileBytes(const ReadOnlyFile& file, int64_t offset, std::size_t longest_take)
-    : room_before_(longest_take), walked_(new uint8_t[room_before_ + chunk_size]), next_read_(offset),
-      start_(offset - static_cast<int64_t>(room_before_)), next_(room_before_), end_(room_before_)
+    : room_before_(longest_take)
+    , walked_(new uint8_t[room_before_ + chunk_size])
+    , next_read_(offset)
+    , start_(offset - static_cast<int64_t>(room_before_))
+    , next_(room_before_)
+    , end_(room_before_)
 {
     for (std::size_t i = 0; i < chunks_ahead; ++i)
         read_ahead(ahead_.emplace_back(file, room_before_ + chunk_size));
@@ -95,4 +99,4 @@ bool ChunkedFileBytes::move_on(std::size_t size)
     return end_ - next_ >= size || move_on(size);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -90,4 +90,4 @@ private:
     bool at_end_ = false;  // the file has no bytes after the chunk handed out
 };
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -16,7 +16,7 @@ std::string without_quotes(std::string value)
     return trim(std::string_view(value).substr(1, value.size() - 2));
 }
 
-} // namespace
+}  // namespace
 
 std::string read_key_from_file(const std::filesystem::path& path, std::string_view key)
 {
@@ -41,4 +41,4 @@ std::string read_config_value(const std::filesystem::path& program_folder, std::
     return read_key_from_file(program_folder / "telemetry.cfg", key);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -16,4 +16,4 @@ std::string read_key_from_file(const std::filesystem::path& path, std::string_vi
 // The value of `key` in the program folder's telemetry.cfg.
 std::string read_config_value(const std::filesystem::path& program_folder, std::string_view key);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -18,9 +18,11 @@ std::string now_text()
     return std::string(text, length);
 }
 
-} // namespace
+}  // namespace
 
-DebugLog::DebugLog(const std::filesystem::path& program_folder) : path_(program_folder / "debug.log") {}
+DebugLog::DebugLog(const std::filesystem::path& program_folder) : path_(program_folder / "debug.log")
+{
+}
 
 bool DebugLog::start_afresh()
 {
@@ -45,4 +47,4 @@ void DebugLog::debug_log(std::string_view message)
     file_ << "\r\n" << std::flush;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

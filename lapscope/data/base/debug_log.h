@@ -26,4 +26,4 @@ private:
     std::ofstream file_;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

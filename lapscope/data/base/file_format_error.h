@@ -14,4 +14,4 @@ public:
     explicit FileFormatError(const std::string& what) : std::runtime_error(what) {}
 };
 
-} // namespace lapscope
+}  // namespace lapscope

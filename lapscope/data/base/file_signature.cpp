@@ -66,7 +66,7 @@ bool is_signed_line(std::string_view line)
     return !line.empty() && static_cast<unsigned char>(line.front()) >= '!' && !line.starts_with("semiauto");
 }
 
-} // namespace
+}  // namespace
 
 std::string binary_signature(std::string_view bytes)
 {
@@ -99,4 +99,4 @@ std::string text_file_signature(const std::filesystem::path& path)
     return sums.digits();
 }
 
-} // namespace lapscope
+}  // namespace lapscope

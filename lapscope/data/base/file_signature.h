@@ -22,4 +22,4 @@ std::string binary_signature(std::string_view bytes);
 // "semiauto" line do not change it. A file that cannot be read signs as an empty one.
 std::string text_file_signature(const std::filesystem::path& path);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -26,4 +26,4 @@ std::optional<std::filesystem::path> file_inside_folder(const std::filesystem::p
     return folder / relative;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -11,4 +11,4 @@ namespace lapscope {
 // folder: an absolute name, a drive ("C:"), or a ".." step.
 std::optional<std::filesystem::path> file_inside_folder(const std::filesystem::path& folder, std::string_view name);
 
-} // namespace lapscope
+}  // namespace lapscope

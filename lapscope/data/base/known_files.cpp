@@ -23,7 +23,7 @@ constexpr std::array known_files{
     KnownFile{"015213014069", "kestrel_medium.tbc"},
 };
 
-} // namespace
+}  // namespace
 
 std::string known_file_name(std::string_view signature)
 {
@@ -31,4 +31,4 @@ std::string known_file_name(std::string_view signature)
     return std::string(row == known_files.end() ? "unknown" : row->name);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

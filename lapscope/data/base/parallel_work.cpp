@@ -160,7 +160,7 @@ private:
     std::lock_guard<std::mutex> call_;
 };
 
-} // namespace
+}  // namespace
 
 void do_in_parallel(std::size_t count, const std::function<void(std::size_t)>& work,
                     const std::function<void()>& meanwhile)
@@ -181,4 +181,4 @@ void do_in_parallel(std::size_t count, const std::function<void(std::size_t)>& w
     items.throw_failure();
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -19,4 +19,4 @@ inline constexpr std::chrono::milliseconds longest_wait_between_meanwhile_calls{
 void do_in_parallel(std::size_t count, const std::function<void(std::size_t)>& work,
                     const std::function<void()>& meanwhile = {});
 
-} // namespace lapscope
+}  // namespace lapscope

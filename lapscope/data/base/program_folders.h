@@ -35,4 +35,4 @@ private:
     std::filesystem::path program_folder_;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -25,7 +25,8 @@ std::size_t ReadOnlyFile::read_at(int64_t offset, uint8_t* into, std::size_t siz
 {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t read = pread(descriptor_, into + done, size - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+        const ssize_t read = pread(descriptor_, into + done, size - done,
+                                   static_cast<off_t>(offset) + static_cast<off_t>(done));
         if (read < 0 && errno == EINTR)
             continue;
         if (read <= 0)
@@ -35,4 +36,4 @@ std::size_t ReadOnlyFile::read_at(int64_t offset, uint8_t* into, std::size_t siz
     return done;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

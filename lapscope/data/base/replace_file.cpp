@@ -33,7 +33,8 @@ bool is_temporary_name(std::string_view name)
     if (name.size() < 2 + tail || name.front() != '.')
         return false;
     const std::string_view prefix = name.substr(0, name.size() - random_hex_digits - temporary_suffix.size());
-    return prefix.back() == '.' && has_random_part(name, prefix, random_hex_digits, is_lower_hex_digit, temporary_suffix);
+    return prefix.back() == '.' &&
+           has_random_part(name, prefix, random_hex_digits, is_lower_hex_digit, temporary_suffix);
 }
 
 // A fresh name beside the target that no other writer uses. The exclusive create never opens
@@ -75,7 +76,7 @@ bool write_all(int fd, std::string_view bytes)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<std::string> replace_file(const std::filesystem::path& target, std::string_view bytes)
 {
@@ -104,4 +105,4 @@ std::optional<std::string> replace_file(const std::filesystem::path& target, std
     return std::strerror(error);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -14,4 +14,4 @@ namespace lapscope {
 // target then is as it was), or nothing when the file was written.
 std::optional<std::string> replace_file(const std::filesystem::path& target, std::string_view bytes);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -23,9 +23,11 @@ bool is_load_scratch_name(std::string_view name)
                            [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
-} // namespace
+}  // namespace
 
-ScratchFolder::ScratchFolder() : ScratchFolder(std::filesystem::temp_directory_path()) {}
+ScratchFolder::ScratchFolder() : ScratchFolder(std::filesystem::temp_directory_path())
+{
+}
 
 ScratchFolder::ScratchFolder(const std::filesystem::path& parent, std::string_view prefix)
 {
@@ -54,4 +56,4 @@ int remove_stale_scratch_folders(const std::filesystem::path& parent)
     return remove_stale_temporaries(parent, TemporaryKind::folder, is_load_scratch_name);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

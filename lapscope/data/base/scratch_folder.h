@@ -32,4 +32,4 @@ private:
 int remove_stale_scratch_folders();
 int remove_stale_scratch_folders(const std::filesystem::path& parent);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -25,14 +25,15 @@ bool is_stale_own_temporary(const std::filesystem::path& path, TemporaryKind kin
            std::time(nullptr) - info.st_mtime >= chosen::stale_temporary_seconds;
 }
 
-} // namespace
+}  // namespace
 
 int remove_stale_temporaries(const std::filesystem::path& folder, TemporaryKind kind,
                              const std::function<bool(std::string_view name)>& is_ours)
 {
     int removed = 0;
     std::error_code error;
-    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
         const std::filesystem::path& path = entry->path();
         std::error_code not_removed;
         if (is_ours(path.filename().string()) && is_stale_own_temporary(path, kind) &&
@@ -51,4 +52,4 @@ bool has_random_part(std::string_view name, std::string_view prefix, std::size_t
     return std::ranges::all_of(random_part, in_random_part);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

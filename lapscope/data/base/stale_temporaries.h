@@ -22,4 +22,4 @@ int remove_stale_temporaries(const std::filesystem::path& folder, TemporaryKind 
 bool has_random_part(std::string_view name, std::string_view prefix, std::size_t length,
                      const std::function<bool(char)>& in_random_part, std::string_view suffix = {});
 
-} // namespace lapscope
+}  // namespace lapscope

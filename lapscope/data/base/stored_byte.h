@@ -13,4 +13,4 @@ inline unsigned stored_byte(double value)
     return static_cast<unsigned>(round_half_even(value < 255.0 ? value : 255.0));
 }
 
-} // namespace lapscope
+}  // namespace lapscope

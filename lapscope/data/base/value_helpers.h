@@ -16,4 +16,4 @@ inline double round_half_even(double value)
     return nearest;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

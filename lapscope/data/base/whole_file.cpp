@@ -58,7 +58,7 @@ std::optional<std::string> read_bytes(const fs::path& path, std::uintmax_t size,
     return bytes;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<std::string> read_whole_file(const fs::path& path, std::string& failure)
 {
@@ -80,4 +80,4 @@ std::optional<std::string> read_whole_file(const fs::path& path)
     return read_whole_file(path, ignored);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

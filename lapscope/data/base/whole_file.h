@@ -15,4 +15,4 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path);
 // directory", ...), for the caller's log.
 std::optional<std::string> read_whole_file(const std::filesystem::path& path, std::string& failure);
 
-} // namespace lapscope
+}  // namespace lapscope

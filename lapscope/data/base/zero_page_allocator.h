@@ -34,7 +34,10 @@ public:
         return static_cast<T*>(memory);
     }
 
-    void deallocate(T* memory, std::size_t count) noexcept { munmap(memory, mapped_bytes(count)); }
+    void deallocate(T* memory, std::size_t count) noexcept
+    {
+        munmap(memory, mapped_bytes(count));
+    }
 
     // Default-initialised: the fresh pages' zeros stay as they are.
     template <typename U>
@@ -66,4 +69,4 @@ private:
     }
 };
 
-} // namespace lapscope
+}  // namespace lapscope

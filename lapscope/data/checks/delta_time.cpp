@@ -147,10 +147,12 @@ bool is_block(const TelemetryStore& store, int block)
     return block >= 1 && block <= store.block_count;
 }
 
-} // namespace
+}  // namespace
 
 ReferenceCurve::ReferenceCurve(std::span<const float> y, std::span<const float> x, int n)
-    : y_(positions_0_to_n(y, std::max(n, 0))), x_(positions_0_to_n(x, std::max(n, 0))), n_(std::max(n, 0))
+    : y_(positions_0_to_n(y, std::max(n, 0)))
+    , x_(positions_0_to_n(x, std::max(n, 0)))
+    , n_(std::max(n, 0))
 {
     for (int i = 2; i <= n_ && rising_; ++i)
         rising_ = x_[static_cast<std::size_t>(i)] >= x_[static_cast<std::size_t>(i) - 1];
@@ -251,4 +253,4 @@ void calculate_delta_times(DataContext& context, int reference, int first)
         set_shown(store, store.reference_lap, true);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -46,4 +46,4 @@ double interpolate_at(std::span<const float> y, std::span<const float> x, int n,
 // full) is left without one.
 void calculate_delta_times(DataContext& context, int reference, int first);
 
-} // namespace lapscope
+}  // namespace lapscope

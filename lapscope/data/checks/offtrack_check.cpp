@@ -60,9 +60,14 @@ private:
 class PathCheck {
 public:
     PathCheck(DataContext& context, const TrackMap& map, int block)
-        : context_(context), map_(map), panel_(context.panels.graph_panel_0()), block_(block),
-          x_(context.store, block, "x"), z_(context.store, block, "z"), time_(context.store, block, "time"),
-          samples_(std::min({x_.count(), z_.count(), time_.count()}))
+        : context_(context)
+        , map_(map)
+        , panel_(context.panels.graph_panel_0())
+        , block_(block)
+        , x_(context.store, block, "x")
+        , z_(context.store, block, "z")
+        , time_(context.store, block, "time")
+        , samples_(std::min({x_.count(), z_.count(), time_.count()}))
     {
     }
 
@@ -156,7 +161,7 @@ void drop_verdict(std::string& text, std::string_view verdict)
     text.erase(at);
 }
 
-} // namespace
+}  // namespace
 
 std::optional<GroundPoint> segments_intersect(GroundPoint a1, GroundPoint a2, GroundPoint b1, GroundPoint b2)
 {
@@ -235,4 +240,4 @@ void update_offtrack_flag(DataContext& context, const TrackMap& map, int lap)
     context.panels.refresh_timing_window(false);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

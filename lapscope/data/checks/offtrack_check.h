@@ -49,4 +49,4 @@ void draw_impact_marker(DrawSurface& panel, double x, double z);
 // timing window redrawn.
 void update_offtrack_flag(DataContext& context, const TrackMap& map, int lap);
 
-} // namespace lapscope
+}  // namespace lapscope

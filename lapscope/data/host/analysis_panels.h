@@ -14,4 +14,4 @@ public:
     virtual void refresh_timing_window(bool recalc) = 0;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

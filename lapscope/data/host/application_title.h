@@ -6,4 +6,4 @@ namespace lapscope {
 // the name of its settings store.
 inline constexpr char window_title[] = "Vantor 2002 Telemetry";
 
-} // namespace lapscope
+}  // namespace lapscope

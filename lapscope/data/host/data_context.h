@@ -22,8 +22,16 @@ struct DataContext {
     template <typename Host>
     DataContext(TelemetryStore& store, Host& host, Translator& translator, DebugLog& log, SettingsStore& settings,
                 std::filesystem::path program_folder)
-        : store(store), feedback(host), dialogs(host), desktop(host), machine_ids(host), panels(host),
-          translator(translator), log(log), settings(settings), program_folder(std::move(program_folder))
+        : store(store)
+        , feedback(host)
+        , dialogs(host)
+        , desktop(host)
+        , machine_ids(host)
+        , panels(host)
+        , translator(translator)
+        , log(log)
+        , settings(settings)
+        , program_folder(std::move(program_folder))
     {
     }
 
@@ -39,4 +47,4 @@ struct DataContext {
     std::filesystem::path program_folder;  // the executable's folder, or LAPSCOPE_HOME
 };
 
-} // namespace lapscope
+}  // namespace lapscope

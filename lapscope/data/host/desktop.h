@@ -17,4 +17,4 @@ public:
     virtual bool open_address(const std::string& url) = 0;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -19,4 +19,4 @@ public:
     virtual std::string password_box(const std::string& prompt, const std::string& title) = 0;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

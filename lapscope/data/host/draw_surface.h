@@ -55,4 +55,4 @@ public:
     virtual double text_height(const std::string& text) const = 0;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -110,4 +110,4 @@ public:
     std::string secret_key_place() const override { return {}; }
 };
 
-} // namespace lapscope
+}  // namespace lapscope

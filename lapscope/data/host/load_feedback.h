@@ -23,4 +23,4 @@ public:
     virtual void normal_thread_priority() = 0;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

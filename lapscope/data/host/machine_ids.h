@@ -16,4 +16,4 @@ public:
     virtual std::string disk_serial_id(const std::filesystem::path& folder) = 0;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -22,4 +22,4 @@ void ProgressDisplay::show(const std::string& caption, double percent)
     feedback_.pump_messages();
 }
 
-} // namespace lapscope
+}  // namespace lapscope

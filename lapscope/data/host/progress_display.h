@@ -31,4 +31,4 @@ private:
     Shown shown_;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

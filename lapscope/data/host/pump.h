@@ -11,4 +11,4 @@ public:
     virtual void pump_messages() = 0;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

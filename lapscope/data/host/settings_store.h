@@ -27,4 +27,4 @@ public:
     virtual std::string secret_key_place() const = 0;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -7,7 +7,7 @@ namespace {
 // Codes run 1 to 255 (255 values), so shifting wraps by 255, not 256.
 constexpr int code_span = 255;
 
-} // namespace
+}  // namespace
 
 std::string scramble_text(const std::string& text, uint8_t shift)
 {
@@ -33,4 +33,4 @@ std::string unscramble_text(const std::string& text, uint8_t shift)
     return result;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -13,4 +13,4 @@ namespace lapscope {
 std::string scramble_text(const std::string& text, uint8_t shift);
 std::string unscramble_text(const std::string& text, uint8_t shift);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::array<std::string_view, 6> level_2_channels{"time", "distance", "velocity", "x", "y", "z"};
 constexpr std::array<std::string_view, 11> level_1_channels{
-    "lat accel", "long accel", "yaw",      "engine rpm",          "throttle", "unfiltered throttle",
+    "lat accel", "long accel",       "yaw",      "engine rpm",          "throttle", "unfiltered throttle",
     "brake",     "unfiltered brake", "steering", "unfiltered steering", "gear"};
 
 // The checksum line lies within the first 256 bytes.
@@ -28,7 +28,7 @@ bool listed(const std::array<std::string_view, n>& names, std::string_view name)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-} // namespace
+}  // namespace
 
 int channel_level(std::string_view name)
 {
@@ -108,4 +108,4 @@ LapFileHeader read_lap_file_header(std::istream& in)
     return header;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

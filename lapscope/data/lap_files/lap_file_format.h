@@ -47,7 +47,7 @@ inline constexpr int max_channels = 100;
 inline constexpr int all_detail = -1;
 inline constexpr int upload_detail = 1;
 
-} // namespace lap_file
+}  // namespace lap_file
 
 // 2 for time, distance, velocity and the position x, y, z; 1 for the driver's inputs and the
 // car's accelerations, yaw, engine speed and gear; 0 for every other channel. Names are
@@ -94,4 +94,4 @@ std::optional<std::string> read_checksum_line(std::istream& in);
 // ends inside them, a counted text over 500 characters or an extra count outside 0 .. 7.
 LapFileHeader read_lap_file_header(std::istream& in);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -58,7 +58,8 @@ SetupPart read_setup_part(std::istream& in)
     SetupPart setup;
     setup.description = unscramble_text(read_counted_string(in), chosen::lap_setup_shift);
     const float count = read_single(in);
-    if (!(count >= 0.0f && static_cast<double>(count) <= std::numeric_limits<int32_t>::max() && count == std::floor(count)))
+    if (!(count >= 0.0f && static_cast<double>(count) <= std::numeric_limits<int32_t>::max() &&
+          count == std::floor(count)))
         throw FileFormatError("setup byte count that is no count");
     for (int position = 1; position <= static_cast<int>(count); ++position)
         setup.bytes.push_back(decode_setup_byte(read_single(in), position));
@@ -197,11 +198,10 @@ std::string number_text(float value)
 
 // The stored times, or 0 / 99999 after telling the user when their check sum fails. One box
 // names the file and both sums, so the numbers are not left to stand alone.
-std::vector<float> checked_lap_values(const LapFileHeader& header, const std::filesystem::path& path,
-                                      Dialogs& dialogs)
+std::vector<float> checked_lap_values(const LapFileHeader& header, const std::filesystem::path& path, Dialogs& dialogs)
 {
-    const float recomputed =
-        timing_check_sum(header.weighted_lap_time, header.weighted_sector1, header.weighted_sector2);
+    const float recomputed = timing_check_sum(header.weighted_lap_time, header.weighted_sector1,
+                                              header.weighted_sector2);
     if (std::abs(static_cast<double>(header.timing_sum) - recomputed) <= chosen::lap_timing_tolerance)
         return lap_values(header);
     dialogs.message_box("invalid checksum in lap timing data\r\n" + shown_path(path) + "\r\nstored sum" +
@@ -228,7 +228,8 @@ std::optional<LapFileContent> read_lap_file(std::string bytes, const std::filesy
     try {
         content = read_content(in, pump);
     } catch (const FileFormatError& error) {
-        refuse(dialogs, "The lap file is damaged:\r\n" + shown_path(path) + "\r\n" + error.what() + "\r\nIt cannot be loaded");
+        refuse(dialogs,
+               "The lap file is damaged:\r\n" + shown_path(path) + "\r\n" + error.what() + "\r\nIt cannot be loaded");
         return std::nullopt;
     }
     content.bytes = std::move(in).str();  // taken back, not copied
@@ -270,13 +271,15 @@ std::optional<int> load(DataContext& context, const std::filesystem::path& path,
     const std::string track = lap_file_track(content->header.outing_text);
     if (make_name_key(track) != make_name_key(store.current_track)) {
         if (kind == LapKind::current_track_reference_lap) {
-            refuse(dialogs, "The reference lap file\r\n" + shown_path(path) + "\r\nbelongs to another track and is not used");
+            refuse(dialogs,
+                   "The reference lap file\r\n" + shown_path(path) + "\r\nbelongs to another track and is not used");
             return std::nullopt;
         }
         store.start_new_data_set(track);
     }
 
-    const std::vector<float> times = chosen_lap ? checked_lap_values(content->header, path, dialogs) : lap_values(content->header);
+    const std::vector<float> times = chosen_lap ? checked_lap_values(content->header, path, dialogs)
+                                                : lap_values(content->header);
     const int lap = store_content(store, *content, times, chosen_lap ? block_outing : block_reference_outing,
                                   file_size);
     if (lap == 0) {
@@ -289,7 +292,7 @@ std::optional<int> load(DataContext& context, const std::filesystem::path& path,
     return lap;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<int> load_lap_file(DataContext& context, const std::filesystem::path& path)
 {
@@ -306,4 +309,4 @@ std::optional<int> load_current_track_reference_lap(DataContext& context, const 
     return load(context, path, LapKind::current_track_reference_lap);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -29,4 +29,4 @@ std::optional<int> load_reference_lap(DataContext& context, const std::filesyste
 // track is refused with a message instead of replacing the data just loaded.
 std::optional<int> load_current_track_reference_lap(DataContext& context, const std::filesystem::path& path);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -35,8 +35,8 @@ public:
 void write_text(std::ostream& out, const std::string& text, const char* what)
 {
     if (static_cast<int64_t>(text.size()) > max_counted_string_length)
-        throw LapNotSaved(std::string("its ") + what + " is longer than " +
-                          std::to_string(max_counted_string_length) + " characters");
+        throw LapNotSaved(std::string("its ") + what + " is longer than " + std::to_string(max_counted_string_length) +
+                          " characters");
     write_counted_string(out, text);
 }
 
@@ -88,7 +88,8 @@ public:
     // Fields after the checksum line.
     std::string encode()
     {
-        if (lap_ < 1 || lap_ > store_.block_count || store_.block_start[static_cast<std::size_t>(lap_)] + lap_values - 1 > store_.tape_used)
+        if (lap_ < 1 || lap_ > store_.block_count ||
+            store_.block_start[static_cast<std::size_t>(lap_)] + lap_values - 1 > store_.tape_used)
             throw LapNotSaved("it is no lap of the loaded data");
         outing_ = store_.block_parent[static_cast<std::size_t>(lap_)];
         const auto rows = series_block(store_, outing_);
@@ -108,7 +109,10 @@ public:
 
 private:
     float lap_value(int offset) const { return store_.at(lap_, offset); }
-    int channel_id(int column) const { return stored_id(store_.sample_tape[rows_.ids + static_cast<std::size_t>(column)]); }
+    int channel_id(int column) const
+    {
+        return stored_id(store_.sample_tape[rows_.ids + static_cast<std::size_t>(column)]);
+    }
 
     void write_lap()
     {
@@ -184,7 +188,8 @@ private:
                    "car setup text");
         write_single(out_, count);
         for (int position = 1; position <= static_cast<int>(count); ++position)
-            write_single(out_, encode_setup_byte(store_.sample_tape[static_cast<std::size_t>(start + position)], position));
+            write_single(out_,
+                         encode_setup_byte(store_.sample_tape[static_cast<std::size_t>(start + position)], position));
     }
 
     const TelemetryStore& store_;
@@ -196,7 +201,7 @@ private:
     std::ostringstream out_{std::ios::binary};
 };
 
-} // namespace
+}  // namespace
 
 bool save_lap_file(DataContext& context, const std::filesystem::path& path, int lap, int detail)
 {
@@ -213,8 +218,7 @@ bool save_lap_file(DataContext& context, const std::filesystem::path& path, int 
         return false;
     }
 
-    const std::string checksum_line =
-        std::string(lap_file::checksum_key) + "=" + binary_signature(body) + "\r\n";
+    const std::string checksum_line = std::string(lap_file::checksum_key) + "=" + binary_signature(body) + "\r\n";
     if (const auto failure = replace_file(path, checksum_line + body)) {
         // A path in the current folder is shown in full, so the box says where it is.
         std::error_code error;
@@ -227,4 +231,4 @@ bool save_lap_file(DataContext& context, const std::filesystem::path& path, int 
     return true;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

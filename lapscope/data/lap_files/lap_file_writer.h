@@ -14,4 +14,4 @@ struct DataContext;
 // user is told, any old file at `path` stays as it was, and the result is false.
 bool save_lap_file(DataContext& context, const std::filesystem::path& path, int lap, int detail);
 
-} // namespace lapscope
+}  // namespace lapscope

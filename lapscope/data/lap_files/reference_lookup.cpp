@@ -60,11 +60,12 @@ std::optional<std::filesystem::path> reference_file_of(const std::filesystem::pa
     return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 std::filesystem::path reference_lap_path(const std::filesystem::path& program_folder, std::string_view track_key)
 {
-    return ProgramFolders(program_folder).reference() / (std::string(reference_prefix) + std::string(track_key) + ".lap");
+    return ProgramFolders(program_folder).reference() /
+           (std::string(reference_prefix) + std::string(track_key) + ".lap");
 }
 
 std::filesystem::path default_reference_lap_path(const std::filesystem::path& program_folder,
@@ -88,4 +89,4 @@ void look_up_reference_lap(DataContext& context, int first_new_block)
         calculate_delta_times(context, store.reference_lap, first_new_block);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -13,7 +13,8 @@ namespace lapscope {
 struct DataContext;
 
 std::filesystem::path reference_lap_path(const std::filesystem::path& program_folder, std::string_view track_key);
-std::filesystem::path default_reference_lap_path(const std::filesystem::path& program_folder, std::string_view track_key);
+std::filesystem::path default_reference_lap_path(const std::filesystem::path& program_folder,
+                                                 std::string_view track_key);
 
 // After a load: when the reference lap of the current track has not been looked for yet
 // (reference_track), loads the track's reference lap file, if there is one, as reference_lap;
@@ -22,4 +23,4 @@ std::filesystem::path default_reference_lap_path(const std::filesystem::path& pr
 // just loaded.
 void look_up_reference_lap(DataContext& context, int first_new_block);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -62,7 +62,7 @@ std::optional<double> decimal_value(std::string_view token)
     return value;
 }
 
-} // namespace
+}  // namespace
 
 void LayoutFieldReader::skip_blanks()
 {
@@ -186,4 +186,4 @@ std::optional<bool> LayoutFieldReader::flag_field()
     return false;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -46,4 +46,4 @@ private:
     bool malformed_ = false;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -29,8 +29,9 @@ std::optional<LayoutGraph> read_graph(LayoutFieldReader& reader)
     // The last field is read last: when it is there, every field before it is too.
     if (!separator || !bottom)
         return std::nullopt;
-    return LayoutGraph{*x_channel, *y_channel, *options, *x_min, *x_max, *y_min, *y_max, *equal_axes,
-                       GraphBox{*left, *right, *top, *bottom}};
+    return LayoutGraph{*x_channel, *y_channel,  *options,
+                       *x_min,     *x_max,      *y_min,
+                       *y_max,     *equal_axes, GraphBox{*left, *right, *top, *bottom}};
 }
 
 // The graph count as a whole number of graphs the table can hold.
@@ -61,7 +62,7 @@ std::string quoted(const std::string& text)
     return '"' + text + '"';
 }
 
-} // namespace
+}  // namespace
 
 LayoutFile parse_layout_text(std::string_view text)
 {
@@ -93,17 +94,17 @@ LayoutFile parse_layout_text(std::string_view text)
 std::string layout_file_text(const LayoutFile& layout)
 {
     const std::string line_end = "\r\n";
-    std::string text = layout.name + line_end + layout.description + line_end +
-                       std::to_string(layout.graphs.size()) + line_end;
+    std::string text = layout.name + line_end + layout.description + line_end + std::to_string(layout.graphs.size()) +
+                       line_end;
     for (const LayoutGraph& graph : layout.graphs) {
         text += line_end;
         text += quoted(graph.x_channel) + ',' + quoted(graph.y_channel) + ',' + quoted(graph.options) + line_end;
-        text += plain_number(graph.x_min) + ',' + plain_number(graph.x_max) + ',' + plain_number(graph.y_min) +
-                ',' + plain_number(graph.y_max) + ',' + (graph.equal_axes ? "#TRUE#" : "#FALSE#") + line_end;
-        text += plain_number(graph.box.left) + ',' + plain_number(graph.box.right) + ',' +
-                plain_number(graph.box.top) + ',' + plain_number(graph.box.bottom) + line_end;
+        text += plain_number(graph.x_min) + ',' + plain_number(graph.x_max) + ',' + plain_number(graph.y_min) + ',' +
+                plain_number(graph.y_max) + ',' + (graph.equal_axes ? "#TRUE#" : "#FALSE#") + line_end;
+        text += plain_number(graph.box.left) + ',' + plain_number(graph.box.right) + ',' + plain_number(graph.box.top) +
+                ',' + plain_number(graph.box.bottom) + line_end;
     }
     return text;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -56,4 +56,4 @@ LayoutFile parse_layout_text(std::string_view text);
 // the flag as #TRUE# or #FALSE#, lines ending in CR LF. Texts must not hold a double quote.
 std::string layout_file_text(const LayoutFile& layout);
 
-} // namespace lapscope
+}  // namespace lapscope

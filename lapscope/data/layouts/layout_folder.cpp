@@ -17,8 +17,8 @@ int layout_count(const std::string& file_stem, DebugLog& log)
     while (count < max_group_layouts && std::filesystem::exists(file_stem + std::to_string(count + 1) + ".lay", error))
         ++count;
     if (error)
-        log.debug_log("Layout file " + file_stem + std::to_string(count + 1) + ".lay cannot be looked up: " +
-                      error.message());
+        log.debug_log("Layout file " + file_stem + std::to_string(count + 1) +
+                      ".lay cannot be looked up: " + error.message());
     return count;
 }
 
@@ -33,7 +33,7 @@ LayoutGroup layout_group(const std::filesystem::path& layouts_folder, const Layo
     return {line.caption, stem->string(), layout_count(stem->string(), log)};
 }
 
-} // namespace
+}  // namespace
 
 LayoutGroupFiles read_layout_group_files(const std::filesystem::path& layouts_folder, int max_groups, DebugLog& log)
 {
@@ -66,4 +66,4 @@ std::optional<LayoutFile> read_layout_file(const std::filesystem::path& path, De
     return layout;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

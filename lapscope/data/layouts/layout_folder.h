@@ -35,4 +35,4 @@ LayoutGroupFiles read_layout_group_files(const std::filesystem::path& layouts_fo
 // A layout file as far as it could be read; nothing when it cannot be read at all.
 std::optional<LayoutFile> read_layout_file(const std::filesystem::path& path, DebugLog& log);
 
-} // namespace lapscope
+}  // namespace lapscope

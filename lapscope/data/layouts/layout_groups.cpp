@@ -24,7 +24,7 @@ std::vector<std::string_view> split_lines(std::string_view text)
     return lines;
 }
 
-} // namespace
+}  // namespace
 
 LayoutGroupList parse_groups_text(std::string_view text, int max_groups)
 {
@@ -51,4 +51,4 @@ LayoutGroupList parse_groups_text(std::string_view text, int max_groups)
     return list;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

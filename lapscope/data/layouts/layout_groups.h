@@ -29,4 +29,4 @@ struct LayoutGroupList {
 // lines without ":" and lines beyond max_groups with a problem noted.
 LayoutGroupList parse_groups_text(std::string_view text, int max_groups);
 
-} // namespace lapscope
+}  // namespace lapscope

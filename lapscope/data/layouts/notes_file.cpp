@@ -15,7 +15,8 @@ namespace {
 std::optional<std::filesystem::path> readable_notes_file(const std::filesystem::path& program_folder,
                                                          const std::string& name, DebugLog& log)
 {
-    const std::optional<std::filesystem::path> path = file_inside_folder(ProgramFolders(program_folder).layouts(), name);
+    const std::optional<std::filesystem::path> path = file_inside_folder(ProgramFolders(program_folder).layouts(),
+                                                                         name);
     if (!path) {
         log.debug_log("Notes file " + name + " is not a file inside the layouts folder");
         return std::nullopt;
@@ -33,7 +34,7 @@ std::optional<std::filesystem::path> readable_notes_file(const std::filesystem::
     return path;
 }
 
-} // namespace
+}  // namespace
 
 NotesFile::NotesFile(const std::filesystem::path& program_folder, const std::string& name, DebugLog& log)
 {
@@ -55,4 +56,4 @@ bool NotesFile::next(std::string& line)
     return true;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -27,4 +27,4 @@ private:
     std::optional<TextLineReader> reader_;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

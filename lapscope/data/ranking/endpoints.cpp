@@ -13,7 +13,7 @@ std::string setting_or_default(const SettingsStore& settings, const char* key, c
     return value.empty() ? fallback : value;
 }
 
-} // namespace
+}  // namespace
 
 std::string builtin_setting(const SettingsStore& settings, std::string_view key)
 {
@@ -36,4 +36,4 @@ std::string builtin_setting(const SettingsStore& settings, std::string_view key)
     return base;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -28,7 +28,7 @@ inline constexpr char ftp_pass[] = "ftp_pass";
 inline constexpr char default_base_url[] = "https://ranking.lapscope.example";
 inline constexpr char default_ftp_home[] = "ftp.lapscope.example";
 inline constexpr char default_ftp_user[] = "lapscope";
-} // namespace endpoint_settings
+}  // namespace endpoint_settings
 
 // The endpoint value for `key` in plain form; keys are compared trimmed and in lower case:
 // "upload_url", "track_table_url" and "home_url" are pages of the ranking site, "ftp_home",
@@ -36,4 +36,4 @@ inline constexpr char default_ftp_user[] = "lapscope";
 // address alone.
 std::string builtin_setting(const SettingsStore& settings, std::string_view key);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -57,7 +57,7 @@ private:
     double weight_ = chosen::path_first_weight;
 };
 
-} // namespace
+}  // namespace
 
 std::int32_t lap_path_signature(TelemetryStore& store, int lap)
 {
@@ -70,4 +70,4 @@ std::int32_t lap_path_signature(TelemetryStore& store, int lap)
     return fold.result();
 }
 
-} // namespace lapscope
+}  // namespace lapscope

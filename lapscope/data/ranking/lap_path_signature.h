@@ -14,4 +14,4 @@ std::int32_t lap_path_signature(TelemetryStore& store, int lap);
 
 inline constexpr int max_path_samples = 15000;
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -20,7 +20,6 @@ struct RankingEligibility {
 
 // For a lap whose off-track check has run: `lap_text` is its description text, `outing_text`
 // its outing's. Values that are missing read as empty texts and close their gates.
-RankingEligibility ranking_eligibility(std::string_view lap_text, std::string_view outing_text,
-                                       bool track_file_valid);
+RankingEligibility ranking_eligibility(std::string_view lap_text, std::string_view outing_text, bool track_file_valid);
 
-} // namespace lapscope
+}  // namespace lapscope

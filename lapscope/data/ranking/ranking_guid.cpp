@@ -20,4 +20,4 @@ std::string ranking_track_guid(std::string_view track_value)
     return ranking_guid(make_name_key(track_name_from_file(track_value)));
 }
 
-} // namespace lapscope
+}  // namespace lapscope

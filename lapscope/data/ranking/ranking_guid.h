@@ -29,4 +29,4 @@ std::string ranking_guid(std::string_view name);
 // the track's name, as the main window derives the current track.
 std::string ranking_track_guid(std::string_view track_value);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -75,11 +75,11 @@ constexpr std::array rows{
     RankingGuidRow{"coltrane f1 vantor (1.2)", "11111111-1111-1111-1112-000000000032"},
 };
 
-} // namespace
+}  // namespace
 
 std::span<const RankingGuidRow> ranking_guid_table()
 {
     return rows;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

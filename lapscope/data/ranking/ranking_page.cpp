@@ -30,15 +30,15 @@ std::string track_table_address(const DataContext& context)
            "&driverID=" + url_encode(driver);
 }
 
-} // namespace
+}  // namespace
 
 void open_ranking_page(DataContext& context)
 {
     const std::string address = data_loaded(context.store) ? track_table_address(context)
-                                                            : builtin_setting(context.settings, "home_URL");
+                                                           : builtin_setting(context.settings, "home_URL");
     if (!context.desktop.open_address(address))
         context.dialogs.message_box("No web browser could be started to show\r\n" + address, MessageIcon::exclamation,
                                     MessageButtons::ok);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -28,7 +28,7 @@ std::int64_t reduced(std::int64_t value)
     return rest < 0 ? rest + chosen::valcode_modulus : rest;
 }
 
-} // namespace
+}  // namespace
 
 std::int64_t make_valcode(std::string_view text, std::int64_t lap_ms)
 {
@@ -58,4 +58,4 @@ std::string make_lapuid(std::string_view text, std::int64_t sector1_ms, std::int
     return filled.substr(filled.size() - lapuid_length);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -20,4 +20,4 @@ std::string number_to_letters(std::int64_t number);
 // lap path signature, joined, and the sector and lap times in milliseconds.
 std::string make_lapuid(std::string_view text, std::int64_t sector1_ms, std::int64_t sector2_ms, std::int64_t lap_ms);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -24,7 +24,7 @@ std::string_view without_line_end(std::string_view text)
     return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
 }
 
-} // namespace
+}  // namespace
 
 RankingReply parse_ranking_reply(std::string_view body, std::string_view unable_to_connect)
 {
@@ -54,4 +54,4 @@ std::optional<std::string> upload_path(std::string_view extra)
     return std::string(colon == std::string_view::npos ? extra : extra.substr(colon + 1));
 }
 
-} // namespace lapscope
+}  // namespace lapscope

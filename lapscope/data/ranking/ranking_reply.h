@@ -10,9 +10,9 @@
 namespace lapscope {
 
 struct RankingReply {
-    std::string code;     // "0": the lap was accepted
+    std::string code;  // "0": the lap was accepted
     std::string message;
-    std::string extra;    // after the first "#" of the message part; empty without one
+    std::string extra;  // after the first "#" of the message part; empty without one
 };
 
 // The reply in `body` (the whole reply; blanks at both ends and line breaks at its end are
@@ -24,4 +24,4 @@ RankingReply parse_ranking_reply(std::string_view body, std::string_view unable_
 // when it has no ":"); nothing when the extra does not begin with "UPLOAD_TO".
 std::optional<std::string> upload_path(std::string_view extra);
 
-} // namespace lapscope
+}  // namespace lapscope

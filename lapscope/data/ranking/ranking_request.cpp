@@ -33,7 +33,7 @@ double unit_random()
     return std::rand() / (static_cast<double>(RAND_MAX) + 1.0);
 }
 
-} // namespace
+}  // namespace
 
 RankingRequest make_ranking_request(DataContext& context, int lap, std::string_view user_name,
                                     std::string_view password)
@@ -110,10 +110,12 @@ std::int64_t lap_time_ms(std::string_view lap_time)
 
 std::string ranking_language(std::string_view locale)
 {
+    // clang-format off
     constexpr std::pair<std::string_view, const char*> languages[] = {
         {"LOCALE", "en-gb"}, {"ENG", "en-gb"}, {"NL", "nl"},    {"ITA", "it"},
         {"FRA", "fr"},       {"BRA", "pt-br"}, {"GER", "de"},
     };
+    // clang-format on
     for (const auto& [code, language] : languages)
         if (locale == code)
             return language;
@@ -127,4 +129,4 @@ std::string six_random_digits(double unit_random)
     return digits;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -56,4 +56,4 @@ std::string ranking_language(std::string_view locale);
 // A number in [0, 1) times 999999, rounded, as six digits with leading zeros.
 std::string six_random_digits(double unit_random);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -28,7 +28,7 @@ std::string stored_hash(const std::filesystem::path& program_folder, DebugLog& l
     return text;
 }
 
-} // namespace
+}  // namespace
 
 bool admin_password_accepts(const std::filesystem::path& program_folder, const std::string& answer, DebugLog& log)
 {
@@ -43,4 +43,4 @@ bool save_admin_password(const std::filesystem::path& program_folder, const std:
     return !hash.empty() && !replace_file(hash_file(program_folder), hash + "\n").has_value();
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -20,4 +20,4 @@ bool admin_password_accepts(const std::filesystem::path& program_folder, const s
 // be made or written.
 bool save_admin_password(const std::filesystem::path& program_folder, const std::string& password);
 
-} // namespace lapscope
+}  // namespace lapscope

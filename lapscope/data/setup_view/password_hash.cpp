@@ -9,12 +9,13 @@ namespace {
 constexpr unsigned long long hash_opslimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
 constexpr std::size_t hash_memlimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
 
-} // namespace
+}  // namespace
 
 std::string hash_password(const std::string& password)
 {
     char hash[crypto_pwhash_STRBYTES];
-    if (sodium_init() < 0 || crypto_pwhash_str(hash, password.data(), password.size(), hash_opslimit, hash_memlimit) != 0)
+    if (sodium_init() < 0 ||
+        crypto_pwhash_str(hash, password.data(), password.size(), hash_opslimit, hash_memlimit) != 0)
         return {};
     return hash;
 }
@@ -30,4 +31,4 @@ bool password_matches(const std::string& hash, const std::string& password)
     return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

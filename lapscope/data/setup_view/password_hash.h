@@ -11,4 +11,4 @@ std::string hash_password(const std::string& password);
 // hash_password's, which is refused before any work is done.
 bool password_matches(const std::string& hash, const std::string& password);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -24,7 +24,7 @@ int setup_block_of_lap(const TelemetryStore& store, int lap)
     return found;
 }
 
-} // namespace
+}  // namespace
 
 void show_lap_setup(DataContext& context, int lap)
 {
@@ -48,4 +48,4 @@ void show_lap_setup(DataContext& context, int lap)
     context.desktop.open_document(file);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

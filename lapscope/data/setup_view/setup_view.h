@@ -11,4 +11,4 @@ struct DataContext;
 // gives "SETUP NOT AVAILABLE".
 void show_lap_setup(DataContext& context, int lap);
 
-} // namespace lapscope
+}  // namespace lapscope

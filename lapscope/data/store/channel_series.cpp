@@ -339,7 +339,7 @@ void apply_function(SeriesFunction function, std::span<float> series, int& count
     }
 }
 
-} // namespace
+}  // namespace
 
 ChannelExpression parse_channel_expression(std::string_view expression)
 {
@@ -349,12 +349,12 @@ ChannelExpression parse_channel_expression(std::string_view expression)
     const std::size_t close = expression.find(']');
     const std::size_t comma = expression.find(',');
 
-    if (parsed.function == SeriesFunction::filter && open != npos && comma != npos && close != npos &&
-        open < comma && comma < close) {
+    if (parsed.function == SeriesFunction::filter && open != npos && comma != npos && close != npos && open < comma &&
+        comma < close) {
         parsed.channel = expression.substr(open + 1, comma - open - 1);
         parsed.width = filter_width(expression.substr(comma + 1, close - comma - 1));
-    } else if (parsed.function != SeriesFunction::none && parsed.function != SeriesFunction::filter &&
-               open != npos && close != npos && open < close) {
+    } else if (parsed.function != SeriesFunction::none && parsed.function != SeriesFunction::filter && open != npos &&
+               close != npos && open < close) {
         parsed.channel = expression.substr(open + 1, close - open - 1);
     } else {
         parsed.function = SeriesFunction::none;
@@ -445,4 +445,4 @@ void read_laps_side_by_side(TelemetryStore& store, std::span<const int> laps,
     do_in_parallel(side_by_side.size(), [&](std::size_t item) { read(side_by_side[item]); });
 }
 
-} // namespace lapscope
+}  // namespace lapscope

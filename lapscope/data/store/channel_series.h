@@ -61,4 +61,4 @@ int series_row_count(const TelemetryStore& store, int block);
 void read_laps_side_by_side(TelemetryStore& store, std::span<const int> laps,
                             const std::function<void(std::size_t)>& read);
 
-} // namespace lapscope
+}  // namespace lapscope

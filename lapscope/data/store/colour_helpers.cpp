@@ -9,11 +9,11 @@ namespace lapscope {
 
 namespace {
 
-constexpr std::array<Colour, 6> lap_cycle{
-    rgb(255, 0, 0), rgb(0, 255, 0), rgb(50, 50, 255), rgb(255, 255, 0), rgb(0, 255, 255), rgb(255, 0, 255)};
+constexpr std::array<Colour, 6> lap_cycle{rgb(255, 0, 0),   rgb(0, 255, 0),   rgb(50, 50, 255),
+                                          rgb(255, 255, 0), rgb(0, 255, 255), rgb(255, 0, 255)};
 
-constexpr std::array<Colour, 6> slot_palette{
-    rgb(255, 50, 50), rgb(50, 255, 50), rgb(120, 120, 255), rgb(255, 255, 0), rgb(255, 50, 255), rgb(50, 255, 255)};
+constexpr std::array<Colour, 6> slot_palette{rgb(255, 50, 50), rgb(50, 255, 50),  rgb(120, 120, 255),
+                                             rgb(255, 255, 0), rgb(255, 50, 255), rgb(50, 255, 255)};
 
 int scale_component(Colour component, double factor)
 {
@@ -23,7 +23,7 @@ int scale_component(Colour component, double factor)
     return static_cast<int>(std::min(scaled, 255.0));
 }
 
-} // namespace
+}  // namespace
 
 Colour LapColourCycle::next_lap_colour()
 {
@@ -46,4 +46,4 @@ Colour scale_colour(Colour colour, double factor)
     return rgb(scale_component(red, factor), scale_component(green, factor), scale_component(blue, factor));
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -25,4 +25,4 @@ std::optional<Colour> lap_slot_colour(int slot);
 // even) and kept within 0 to 255.
 Colour scale_colour(Colour colour, double factor);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -10,4 +10,4 @@ inline float ratio_to_unfiltered(double value, double kept_unfiltered)
     return kept_unfiltered == 0.0 ? 0.0f : static_cast<float>(value / kept_unfiltered);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

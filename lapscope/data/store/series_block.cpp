@@ -18,7 +18,7 @@ std::optional<int64_t> stored_count(float value)
     return static_cast<int64_t>(value);
 }
 
-} // namespace
+}  // namespace
 
 std::optional<SeriesBlock> series_block(const TelemetryStore& store, int block)
 {
@@ -57,4 +57,4 @@ int column_of(const TelemetryStore& store, const SeriesBlock& series, int channe
     return 0;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

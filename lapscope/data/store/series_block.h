@@ -30,4 +30,4 @@ std::optional<SeriesBlock> series_block(const TelemetryStore& store, int block);
 // The last column of the block that carries `channel_id`; 0 when none does.
 int column_of(const TelemetryStore& store, const SeriesBlock& series, int channel_id);
 
-} // namespace lapscope
+}  // namespace lapscope

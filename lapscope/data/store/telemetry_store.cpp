@@ -16,10 +16,12 @@ constexpr float missing_time = 9999.0f;
 // it costs address space only.
 constexpr int64_t extra_memory_divisor = 2;
 
-} // namespace
+}  // namespace
 
 // The tape has only its unused index 0 until the first data set gives it room.
-TelemetryStore::TelemetryStore() : sample_tape(1) {}
+TelemetryStore::TelemetryStore() : sample_tape(1)
+{
+}
 
 void TelemetryStore::clear_all_data()
 {
@@ -153,4 +155,4 @@ void TelemetryStore::restore(const Checkpoint& mark)
     channel_count = mark.channel_count;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

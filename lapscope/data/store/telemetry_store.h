@@ -148,4 +148,4 @@ private:
     int find_lap(int outing, int lap_number) const;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

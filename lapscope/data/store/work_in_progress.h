@@ -18,4 +18,4 @@ private:
     int& count_;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -23,7 +23,7 @@ void copy_lines(const std::filesystem::path& from, std::ofstream& out, Pump& pum
     }
 }
 
-} // namespace
+}  // namespace
 
 bool concat_text_files(const std::filesystem::path& first, const std::filesystem::path& second,
                        const std::filesystem::path& output, Pump& pump)
@@ -73,4 +73,4 @@ bool export_setup_block(const TelemetryStore& store, int block, const std::files
     return !replace_file(path, setup_block_text(store, block)).has_value();
 }
 
-} // namespace lapscope
+}  // namespace lapscope

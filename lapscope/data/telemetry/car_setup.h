@@ -33,4 +33,4 @@ std::string setup_block_text(const TelemetryStore& store, int block);
 // False when it cannot be written.
 bool export_setup_block(const TelemetryStore& store, int block, const std::filesystem::path& path);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -18,9 +18,9 @@ namespace lapscope {
 
 namespace {
 
-constexpr double mph_scale = 2.2371365;         // metres per second to the stored speed scale
+constexpr double mph_scale = 2.2371365;  // metres per second to the stored speed scale
 constexpr double metres_per_s2_per_g = 9.8055;
-constexpr double shortest_speed_step = 0.01;    // seconds; shorter steps keep the last speed
+constexpr double shortest_speed_step = 0.01;  // seconds; shorter steps keep the last speed
 
 struct Wheel {
     const char* channel;
@@ -87,8 +87,10 @@ struct ChunkSpeed {
 class OutingRows {
 public:
     OutingRows(TelemetryStore& store, const SeriesBlock& rows)
-        : columns(store, rows), count(rows.rows), first_(store.sample_tape.data() + rows.cell(1, 1) - 1),
-          stride_(static_cast<std::size_t>(rows.columns))
+        : columns(store, rows)
+        , count(rows.rows)
+        , first_(store.sample_tape.data() + rows.cell(1, 1) - 1)
+        , stride_(static_cast<std::size_t>(rows.columns))
     {
     }
 
@@ -161,7 +163,7 @@ ChunkSpeed convert_chunk(const OutingRows& rows, int first, int last, std::span<
     return speed;
 }
 
-} // namespace
+}  // namespace
 
 void compute_derived_channels(TelemetryStore& store, int outing)
 {
@@ -206,4 +208,4 @@ void compute_derived_channels(TelemetryStore& store, int outing)
         rows.row(1)[rows.columns.velocity] = rows.row(2)[rows.columns.velocity];
 }
 
-} // namespace lapscope
+}  // namespace lapscope

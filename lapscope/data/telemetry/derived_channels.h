@@ -12,4 +12,4 @@ class TelemetryStore;
 // reads as 0, and each wheelspin column is converted when it is there.
 void compute_derived_channels(TelemetryStore& store, int outing);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -74,8 +74,8 @@ bool add_lap_block(TelemetryStore& store, const TimingMarks& marks, int outing, 
         store.restore(before);
         return false;
     }
-    store.block_desc[static_cast<std::size_t>(lap)] +=
-        " SECTOR1=" + format_lap_time(splits.first) + " SECTOR2=" + format_lap_time(splits.second);
+    store.block_desc[static_cast<std::size_t>(lap)] += " SECTOR1=" + format_lap_time(splits.first) +
+                                                       " SECTOR2=" + format_lap_time(splits.second);
 
     // A lap without sector times is dropped; its five tape values stay used.
     if (splits.first == 0 && splits.second == 0)
@@ -83,7 +83,7 @@ bool add_lap_block(TelemetryStore& store, const TimingMarks& marks, int outing, 
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool build_lap_blocks(TelemetryStore& store, TimingMarks& marks, int outing, int flag)
 {
@@ -97,4 +97,4 @@ bool build_lap_blocks(TelemetryStore& store, TimingMarks& marks, int outing, int
     return true;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -15,4 +15,4 @@ class TimingMarks;
 // stay and the store holds nothing of the lap that did not fit.
 bool build_lap_blocks(TelemetryStore& store, TimingMarks& marks, int outing, int flag);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -40,7 +40,8 @@ struct SeriesOfBlock {
 
 // The means of `channels` over a block's samples, read in one walk; 0 for a channel without any.
 template <std::size_t n>
-std::array<double, n> channel_averages(TelemetryStore& store, int block, const std::array<std::string_view, n>& channels)
+std::array<double, n> channel_averages(TelemetryStore& store, int block,
+                                       const std::array<std::string_view, n>& channels)
 {
     const SeriesOfBlock<n> series(store, block, channels);
     std::array<double, n> sums{};
@@ -123,7 +124,7 @@ std::vector<std::string> lap_texts(TelemetryStore& store, int outing, TextOfLap 
     return texts;
 }
 
-} // namespace
+}  // namespace
 
 double channel_average(TelemetryStore& store, int block, std::string_view channel)
 {
@@ -138,16 +139,16 @@ char user_decimal_mark()
 
 std::string weather_text(TelemetryStore& store, int lap, char decimal_mark)
 {
-    const std::array<double, 4> means =
-        channel_averages<4>(store, lap, {"air temp", "track temp", "rain", "track dampness"});
+    const std::array<double, 4> means = channel_averages<4>(store, lap,
+                                                            {"air temp", "track temp", "rain", "track dampness"});
     const auto mean = [&](std::size_t k) { return one_decimal(means[k], decimal_mark); };
     return "    AIR_TEMP=" + mean(0) + " TRK_TEMP=" + mean(1) + " RAIN=" + mean(2) + " TRK_WET=" + mean(3);
 }
 
 std::string add_weather_text(TelemetryStore& store, int outing, char decimal_mark)
 {
-    const std::vector<std::string> texts =
-        lap_texts(store, outing, [&](int lap) { return weather_text(store, lap, decimal_mark); });
+    const std::vector<std::string> texts = lap_texts(store, outing,
+                                                     [&](int lap) { return weather_text(store, lap, decimal_mark); });
     return texts.empty() ? std::string() : texts.back();
 }
 
@@ -155,7 +156,8 @@ std::string aid_codes(TelemetryStore& store, int lap)
 {
     // An aid's level is the highest any sample of the lap shows: the bits of all samples
     // together tell it.
-    const SeriesOfBlock<4> series(store, lap, {aid_channels[aids1], aid_channels[aids2], aid_channels[aids3], "fl tyre wear"});
+    const SeriesOfBlock<4> series(store, lap,
+                                  {aid_channels[aids1], aid_channels[aids2], aid_channels[aids3], "fl tyre wear"});
     std::array<unsigned, aid_channels.size()> lap_bits{};
     for (const AidByte byte : {aids1, aids2, aids3})
         for (float value : series.values(byte))
@@ -179,4 +181,4 @@ void add_aid_codes(TelemetryStore& store, int outing)
     lap_texts(store, outing, [&](int lap) { return " AIDS=[" + aid_codes(store, lap) + "]"; });
 }
 
-} // namespace lapscope
+}  // namespace lapscope

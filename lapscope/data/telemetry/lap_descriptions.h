@@ -30,4 +30,4 @@ std::string aid_codes(TelemetryStore& store, int lap);
 // Appends " AIDS=[" + the aid codes + "]" to the lap text of every lap of `outing`.
 void add_aid_codes(TelemetryStore& store, int outing);
 
-} // namespace lapscope
+}  // namespace lapscope

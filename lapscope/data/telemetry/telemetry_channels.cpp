@@ -18,4 +18,4 @@ std::string telemetry_channel_name(std::string_view recorded)
     return name;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

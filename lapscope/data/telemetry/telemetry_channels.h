@@ -15,6 +15,7 @@ namespace lapscope {
 std::string telemetry_channel_name(std::string_view recorded);
 
 // The columns the reader appends behind the file's channels, in this order.
+// clang-format off
 inline constexpr std::array<std::string_view, 31> computed_telemetry_columns{
     "velocity", "gear", "distance", "rain", "track dampness", "air temp", "track temp",
     "fr tyre crown temp", "fr tyre camber temp", "fl tyre crown temp", "fl tyre camber temp",
@@ -24,5 +25,6 @@ inline constexpr std::array<std::string_view, 31> computed_telemetry_columns{
     "damper velocity rear lh", "damper velocity rear rh", "damper velocity front lh",
     "damper velocity front rh", "rear wheel speed differential", "steer ratio", "throttle ratio",
 };
+// clang-format on
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -22,7 +22,8 @@ void extract_embedded_file(std::istream& in, const std::filesystem::path& output
         if (!in.read(chunk.data(), wanted))
             throw FileFormatError("file ends inside an embedded file");
         for (std::streamsize i = 0; i < wanted; ++i) {
-            chunk[static_cast<size_t>(i)] = static_cast<char>(scrambler.unscramble(static_cast<uint8_t>(chunk[static_cast<size_t>(i)])));
+            chunk[static_cast<size_t>(i)] =
+                static_cast<char>(scrambler.unscramble(static_cast<uint8_t>(chunk[static_cast<size_t>(i)])));
             pump.pump_messages();
         }
         out.write(chunk.data(), wanted);
@@ -32,4 +33,4 @@ void extract_embedded_file(std::istream& in, const std::filesystem::path& output
         throw std::runtime_error("cannot write " + output.string());
 }
 
-} // namespace lapscope
+}  // namespace lapscope

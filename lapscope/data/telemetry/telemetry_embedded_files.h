@@ -16,4 +16,4 @@ class Pump;
 void extract_embedded_file(std::istream& in, const std::filesystem::path& output, EmbeddedFileScrambler& scrambler,
                            Pump& pump);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -38,4 +38,4 @@ float unmask_timing_value(float value, int32_t key)
     return std::bit_cast<float>(std::bit_cast<uint32_t>(value) ^ static_cast<uint32_t>(key));
 }
 
-} // namespace lapscope
+}  // namespace lapscope

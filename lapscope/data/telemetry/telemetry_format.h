@@ -37,7 +37,10 @@ inline float single_at(const uint8_t* bytes)
 }
 
 // Payload bytes after the type byte.
-constexpr int sample_record_bytes(int channel_count) { return 4 * channel_count; }
+constexpr int sample_record_bytes(int channel_count)
+{
+    return 4 * channel_count;
+}
 constexpr int timing_mark_record_bytes = 4;
 constexpr int conditions_record_bytes = 24;
 
@@ -69,4 +72,4 @@ private:
 // exclusive-or the bits of `key`.
 float unmask_timing_value(float value, int32_t key);
 
-} // namespace lapscope
+}  // namespace lapscope

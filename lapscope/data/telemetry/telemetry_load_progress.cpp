@@ -16,10 +16,12 @@ std::string whole_percent_text(double percent)
     return rounded == 0 ? std::string() : std::to_string(rounded);
 }
 
-} // namespace
+}  // namespace
 
 TelemetryLoadProgress::TelemetryLoadProgress(LoadFeedback& feedback, std::string caption, int64_t file_length)
-    : display_(feedback), caption_(std::move(caption)), expected_rows_(static_cast<double>(file_length) / bytes_per_row)
+    : display_(feedback)
+    , caption_(std::move(caption))
+    , expected_rows_(static_cast<double>(file_length) / bytes_per_row)
 {
 }
 
@@ -29,4 +31,4 @@ void TelemetryLoadProgress::refresh(int row_count)
     display_.show(caption_ + whole_percent_text(percent) + "%", percent);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

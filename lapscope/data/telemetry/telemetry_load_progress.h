@@ -27,4 +27,4 @@ private:
     double expected_rows_;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

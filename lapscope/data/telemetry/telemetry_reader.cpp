@@ -109,7 +109,11 @@ StoreRoom room_for_read(const TelemetryStore& store, bool new_data_set, int64_t 
 class TelemetryRead {
 public:
     TelemetryRead(DataContext& context, const fs::path& path, int64_t length)
-        : context_(context), store_(context.store), feedback_(context.feedback), path_(path), length_(length)
+        : context_(context)
+        , store_(context.store)
+        , feedback_(context.feedback)
+        , path_(path)
+        , length_(length)
     {
         scratch_.emplace(fs::temp_directory_path(), chosen::load_scratch_prefix);
     }
@@ -405,7 +409,7 @@ ReadOutcome read_telemetry_file(DataContext& context, const fs::path& path, int6
     return ReadOutcome::refused;
 }
 
-} // namespace
+}  // namespace
 
 void load_telemetry_file(DataContext& context, const fs::path& path)
 {
@@ -439,4 +443,4 @@ void load_telemetry_file(DataContext& context, const fs::path& path)
     feedback.set_busy_pointer(false);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

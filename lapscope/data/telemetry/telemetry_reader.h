@@ -22,4 +22,4 @@ struct DataContext;
 // that, and a message says it was cut short. Every message goes to the debug log as well.
 void load_telemetry_file(DataContext& context, const std::filesystem::path& path);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -97,7 +97,10 @@ bool walk_records(Bytes& bytes, int sample_bytes, Pass& pass)
 class ScanningPass {
 public:
     ScanningPass(TelemetryRowBuilder& builder, int32_t timing_key, TimingMarks& marks, Pump& pump)
-        : builder_(builder), timing_key_(timing_key), marks_(marks), pump_(pump)
+        : builder_(builder)
+        , timing_key_(timing_key)
+        , marks_(marks)
+        , pump_(pump)
     {
     }
 
@@ -122,7 +125,7 @@ public:
         const float time = unmask_timing_value(masked, timing_key_);
         const double fraction = type == TelemetryRecord::sector1_mark   ? 0.1
                                 : type == TelemetryRecord::sector2_mark ? 0.2
-                                                                         : 0.0;
+                                                                        : 0.0;
         marks_.add({1, time - lap_start_, static_cast<float>(lap_counter_ + fraction), time});
         if (type == TelemetryRecord::lap_mark) {
             ++scan.counts.lap_marks;
@@ -168,7 +171,9 @@ private:
 class StretchPass {
 public:
     StretchPass(TelemetryRowBuilder& builder, int64_t max_rows, float* rows)
-        : builder_(builder), max_rows_(max_rows), next_row_(rows)
+        : builder_(builder)
+        , max_rows_(max_rows)
+        , next_row_(rows)
     {
     }
 
@@ -191,13 +196,14 @@ private:
     float* next_row_;
 };
 
-} // namespace
+}  // namespace
 
 TelemetryRecordScan scan_telemetry_records(const ReadOnlyFile& file, int64_t offset, TelemetryRowBuilder& builder,
                                            int32_t timing_key, TimingMarks& marks, Pump& pump)
 {
     static_assert(rows_per_stretch >= 2, "a stretch after the first has two rows before it");
-    ChunkedFileBytes bytes(file, offset, static_cast<size_t>(std::max(builder.payload_bytes(), conditions_record_bytes)));
+    ChunkedFileBytes bytes(file, offset,
+                           static_cast<size_t>(std::max(builder.payload_bytes(), conditions_record_bytes)));
     ScanningPass pass(builder, timing_key, marks, pump);
     pass.scan.cut_short = walk_records(bytes, builder.payload_bytes(), pass);
     pass.finish(bytes.position());
@@ -215,7 +221,8 @@ int64_t build_stretch_rows(const ReadOnlyFile& file, const RowStretch& stretch, 
     if (has_lead_in) {
         std::vector<float> lead_in_row(static_cast<size_t>(builder.row_width()));
         for (int64_t payload : stretch.lead_in) {
-            const uint8_t* lead_in = bytes.move_to(payload) ? bytes.take(static_cast<size_t>(builder.payload_bytes())) : nullptr;
+            const uint8_t* lead_in = bytes.move_to(payload) ? bytes.take(static_cast<size_t>(builder.payload_bytes()))
+                                                            : nullptr;
             if (lead_in == nullptr)
                 return 0;
             builder.build(lead_in, lead_in_row.data());
@@ -229,4 +236,4 @@ int64_t build_stretch_rows(const ReadOnlyFile& file, const RowStretch& stretch, 
     return pass.row_count;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -35,7 +35,7 @@ struct RowStretch {
     int64_t end = 0;           // file offset where its records end
     int64_t first_row = 0;
     int64_t rows = 0;
-    RowConditions conditions;         // in force at its first record
+    RowConditions conditions;          // in force at its first record
     std::array<int64_t, 2> lead_in{};  // file offsets of the two rows before it, oldest first; none for row 0
 };
 
@@ -63,4 +63,4 @@ TelemetryRecordScan scan_telemetry_records(const ReadOnlyFile& file, int64_t off
 int64_t build_stretch_rows(const ReadOnlyFile& file, const RowStretch& stretch, TelemetryRowBuilder& builder,
                            std::vector<uint8_t>& buffer, float* rows);
 
-} // namespace lapscope
+}  // namespace lapscope

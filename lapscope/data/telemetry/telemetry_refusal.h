@@ -22,4 +22,4 @@ private:
     Reason reason_;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -18,7 +18,7 @@ constexpr int end_test_columns = 10;  // columns 1 to 10 take part in the end te
 constexpr std::array<std::string_view, 4> wheel_prefixes{"fl ", "fr ", "rl ", "rr "};
 constexpr std::array<std::string_view, 3> tyre_positions{"tyre left temp", "tyre center temp", "tyre right temp"};
 
-} // namespace
+}  // namespace
 
 TelemetryRowBuilder::TelemetryRowBuilder(const std::vector<std::string>& channels)
 {
@@ -214,9 +214,12 @@ void TelemetryRowBuilder::computed_columns(float* out) const
 {
     const auto temp = [&](Wheel wheel, int position) { return tyre_temps_[static_cast<size_t>(wheel * 3 + position)]; };
     const auto crown = [&](Wheel wheel) { return temp(wheel, 1) - (temp(wheel, 0) + temp(wheel, 2)) / 2; };
-    const auto average = [&](Wheel wheel) { return (temp(wheel, 0) + temp(wheel, 1) + temp(wheel, 2)) / 3 - kelvin_offset; };
+    const auto average = [&](Wheel wheel) {
+        return (temp(wheel, 0) + temp(wheel, 1) + temp(wheel, 2)) / 3 - kelvin_offset;
+    };
     const auto damper = [&](Wheel wheel) { return (deflections_[wheel] - previous_deflections_[wheel]) / dt_; };
 
+    // clang-format off
     const std::array<float, 31> values{
         0, 0, 0,  // velocity, gear, distance: the derived-channel pass fills them
         latest_.rain, latest_.track_dampness, latest_.air_temp, latest_.track_temp,
@@ -232,7 +235,8 @@ void TelemetryRowBuilder::computed_columns(float* out) const
         ratio_to_unfiltered(steering_ * 100.0, unfiltered_steering_),
         ratio_to_unfiltered(throttle_ * 100.0, unfiltered_throttle_),
     };
+    // clang-format on
     std::copy(values.begin(), values.end(), out);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -40,12 +40,23 @@ public:
 
 private:
     enum class Role : uint8_t {
-        plain, time, yaw, steering, pedal, throttle, tyre_temp, ride_height, deflection,
-        rl_wheelspin, rr_wheelspin, unfiltered_steering, unfiltered_throttle,
+        plain,
+        time,
+        yaw,
+        steering,
+        pedal,
+        throttle,
+        tyre_temp,
+        ride_height,
+        deflection,
+        rl_wheelspin,
+        rr_wheelspin,
+        unfiltered_steering,
+        unfiltered_throttle,
     };
     struct Column {
         Role role = Role::plain;
-        uint8_t slot = 0;       // which tyre temperature or which wheel
+        uint8_t slot = 0;          // which tyre temperature or which wheel
         bool temperature = false;  // kelvin in the file, degrees in the row
         bool end_test = false;     // joins the end-test sum
     };
@@ -94,4 +105,4 @@ private:
     RowConditions latest_;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

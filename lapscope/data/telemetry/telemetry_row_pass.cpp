@@ -31,7 +31,7 @@ std::vector<uint8_t>& stretch_buffer()
     return buffer;
 }
 
-} // namespace
+}  // namespace
 
 int64_t build_telemetry_rows(const ReadOnlyFile& file, const TelemetryRowBuilder& fresh_builder,
                              const TelemetryRecordScan& scan, float* rows, TelemetryLoadProgress& progress)
@@ -56,4 +56,4 @@ int64_t build_telemetry_rows(const ReadOnlyFile& file, const TelemetryRowBuilder
     return stored;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

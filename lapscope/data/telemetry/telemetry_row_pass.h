@@ -20,4 +20,4 @@ struct TelemetryRecordScan;
 int64_t build_telemetry_rows(const ReadOnlyFile& file, const TelemetryRowBuilder& fresh_builder,
                              const TelemetryRecordScan& scan, float* rows, TelemetryLoadProgress& progress);
 
-} // namespace lapscope
+}  // namespace lapscope

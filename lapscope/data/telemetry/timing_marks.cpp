@@ -29,4 +29,4 @@ bool TimingMarks::add(const TimingMark& mark)
     return true;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

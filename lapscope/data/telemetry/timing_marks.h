@@ -7,10 +7,10 @@ namespace lapscope {
 
 // One sector or lap line crossing of a telemetry file.
 struct TimingMark {
-    int flag = 0;          // 1 for every mark the reader writes; lap cutting selects by it
-    float split = 0;       // mark time minus the lap start time (previous lap mark, 0 before the first)
-    float code = 0;        // lap counter, + 0.1 for a sector 1 mark, + 0.2 for a sector 2 mark
-    float timestamp = 0;   // the unmasked mark time, seconds on the outing's time channel
+    int flag = 0;         // 1 for every mark the reader writes; lap cutting selects by it
+    float split = 0;      // mark time minus the lap start time (previous lap mark, 0 before the first)
+    float code = 0;       // lap counter, + 0.1 for a sector 1 mark, + 0.2 for a sector 2 mark
+    float timestamp = 0;  // the unmasked mark time, seconds on the outing's time channel
 
     // A lap mark carries the plain lap counter; sector marks carry a fraction.
     bool is_lap_mark() const;
@@ -40,4 +40,4 @@ private:
     int count_ = 0;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -9,4 +9,4 @@ namespace lapscope {
 // for a checksum the table does not list.
 std::string tyre_name_for_checksum(int32_t checksum);
 
-} // namespace lapscope
+}  // namespace lapscope

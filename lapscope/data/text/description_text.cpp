@@ -24,4 +24,4 @@ std::string get_field_value(std::string_view text, std::string_view key)
     return trim(value);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -13,4 +13,4 @@ namespace lapscope {
 // follows it.
 std::string get_field_value(std::string_view text, std::string_view key);
 
-} // namespace lapscope
+}  // namespace lapscope

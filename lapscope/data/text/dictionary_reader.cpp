@@ -19,7 +19,7 @@ std::string_view without_quotes(std::string_view text)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<std::string> find_dictionary_entry(const std::filesystem::path& dictionary, std::string_view key)
 {
@@ -38,4 +38,4 @@ std::optional<std::string> find_dictionary_entry(const std::filesystem::path& di
     return std::nullopt;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

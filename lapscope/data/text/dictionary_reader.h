@@ -15,4 +15,4 @@ namespace lapscope {
 // cannot be read. Reads only up to that line.
 std::optional<std::string> find_dictionary_entry(const std::filesystem::path& dictionary, std::string_view key);
 
-} // namespace lapscope
+}  // namespace lapscope

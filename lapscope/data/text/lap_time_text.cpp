@@ -15,7 +15,8 @@ namespace {
 std::string fixed_text(double value, int decimals)
 {
     std::array<char, 400> buffer{};
-    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
+    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed,
+                                decimals);
     return std::string(buffer.data(), result.ptr);
 }
 
@@ -39,8 +40,9 @@ int days_in_month(int month, int year)
     return month == 2 && is_leap_year(year) ? 29 : days[month - 1];
 }
 
-constexpr std::array<const char*, 12> month_names{"January", "February", "March", "April", "May", "June",
-                                                  "July", "August", "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> month_names{"January",   "February", "March",    "April",
+                                                  "May",       "June",     "July",     "August",
+                                                  "September", "October",  "November", "December"};
 
 struct Date {
     int day, month, year;
@@ -56,8 +58,8 @@ std::optional<Date> read_date(std::string_view text)
     auto day = whole_number(text.substr(0, first));
     auto month = whole_number(text.substr(first + 1, second - first - 1));
     auto year = whole_number(text.substr(second + 1));
-    if (!day || !month || !year || *year < 1 || *year > 9999 || *month < 1 || *month > 12 || *day < 1
-        || *day > days_in_month(*month, *year))
+    if (!day || !month || !year || *year < 1 || *year > 9999 || *month < 1 || *month > 12 || *day < 1 ||
+        *day > days_in_month(*month, *year))
         return std::nullopt;
     return Date{*day, *month, *year};
 }
@@ -85,7 +87,7 @@ std::string padded(int value, std::size_t digits)
     return std::string(digits > text.size() ? digits - text.size() : 0, '0') + text;
 }
 
-} // namespace
+}  // namespace
 
 std::string format_lap_time(double seconds)
 {
@@ -116,8 +118,8 @@ std::string format_lap_date(std::string_view date_value)
     auto time = read_time(date_value.substr(blank + 1, 5));
     if (!date || !time)
         return std::string(date_value);
-    return padded(date->day, 2) + " " + month_names[static_cast<std::size_t>(date->month - 1)] + " "
-         + padded(date->year, 4) + " " + std::to_string(time->hour) + ":" + padded(time->minute, 2);
+    return padded(date->day, 2) + " " + month_names[static_cast<std::size_t>(date->month - 1)] + " " +
+           padded(date->year, 4) + " " + std::to_string(time->hour) + ":" + padded(time->minute, 2);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -19,4 +19,4 @@ std::string lap_time_to_seconds_text(std::string_view lap_time);
 // name, year, hour without a leading zero). A value that cannot be read comes back unchanged.
 std::string format_lap_date(std::string_view date_value);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -18,7 +18,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 4> track_dis
     {"unitedstates", "United States"},
 }};
 
-} // namespace
+}  // namespace
 
 std::string make_name_key(std::string_view text)
 {
@@ -61,4 +61,4 @@ std::string track_display_name(std::string_view track)
     return std::string(track);
 }
 
-} // namespace lapscope
+}  // namespace lapscope

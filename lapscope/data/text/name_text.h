@@ -24,4 +24,4 @@ std::string track_name_from_file(std::string_view file_name);
 // monaco, sanmarino and unitedstates (any case); any other name unchanged.
 std::string track_display_name(std::string_view track);
 
-} // namespace lapscope
+}  // namespace lapscope

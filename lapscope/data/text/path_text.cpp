@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::string_view separators = "/\\";
 
-} // namespace
+}  // namespace
 
 std::string folder_of_path(std::string_view path)
 {
@@ -27,4 +27,4 @@ std::string shown_path(const std::filesystem::path& path)
     return cp1252_from_utf8(path.string());
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -19,4 +19,4 @@ std::string file_name_of_path(std::string_view path);
 // Windows-1252.
 std::string shown_path(const std::filesystem::path& path);
 
-} // namespace lapscope
+}  // namespace lapscope

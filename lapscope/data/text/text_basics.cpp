@@ -10,13 +10,22 @@ namespace {
 
 // Windows-1252 letters outside A-Z that change case: the Latin-1 block (without the
 // multiplication and division signs) and the four pairs the code page adds in 0x80-0x9F.
-bool is_upper_latin1(unsigned char c) { return c >= 0xC0 && c <= 0xDE && c != 0xD7; }
-bool is_lower_latin1(unsigned char c) { return c >= 0xE0 && c <= 0xFE && c != 0xF7; }
+bool is_upper_latin1(unsigned char c)
+{
+    return c >= 0xC0 && c <= 0xDE && c != 0xD7;
+}
+bool is_lower_latin1(unsigned char c)
+{
+    return c >= 0xE0 && c <= 0xFE && c != 0xF7;
+}
 
 constexpr unsigned char upper_extras[] = {0x8A, 0x8C, 0x8E, 0x9F};
 constexpr unsigned char lower_extras[] = {0x9A, 0x9C, 0x9E, 0xFF};
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Decides between overflow and underflow of a number too far out for a double.
 bool has_nonzero_whole_part(std::string_view digits)
@@ -25,7 +34,7 @@ bool has_nonzero_whole_part(std::string_view digits)
     return whole.find_first_not_of('0') != std::string_view::npos;
 }
 
-} // namespace
+}  // namespace
 
 std::string trim_left(std::string_view text)
 {
@@ -82,8 +91,8 @@ std::string upper_case(std::string_view text)
 
 bool equal_ignoring_case(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower_char(x) == lower_char(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower_char(x) == lower_char(y); });
 }
 
 std::size_t find_ignoring_case(std::string_view text, std::string_view what, std::size_t from)
@@ -139,4 +148,4 @@ double number_at_start(std::string_view text)
     return negative ? -value : value;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -31,4 +31,4 @@ std::size_t find_ignoring_case(std::string_view text, std::string_view what, std
 // A point is always the decimal mark, whatever the user's locale.
 double number_at_start(std::string_view text);
 
-} // namespace lapscope
+}  // namespace lapscope

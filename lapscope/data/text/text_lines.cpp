@@ -4,7 +4,9 @@
 
 namespace lapscope {
 
-TextLineReader::TextLineReader(const std::filesystem::path& path) : file_(path, std::ios::binary) {}
+TextLineReader::TextLineReader(const std::filesystem::path& path) : file_(path, std::ios::binary)
+{
+}
 
 bool TextLineReader::next(std::string& line)
 {
@@ -23,7 +25,8 @@ bool TextLineReader::next(std::string& line)
 
 void blank_control_characters(std::string& line)
 {
-    std::ranges::replace_if(line, [](char c) { return static_cast<unsigned char>(c) < ' '; }, ' ');
+    std::ranges::replace_if(
+        line, [](char c) { return static_cast<unsigned char>(c) < ' '; }, ' ');
 }
 
-} // namespace lapscope
+}  // namespace lapscope

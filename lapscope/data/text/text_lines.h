@@ -25,4 +25,4 @@ private:
 // Turns every character with a code below that of the blank (tabs, stray line feeds) into a blank.
 void blank_control_characters(std::string& line);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -52,9 +52,11 @@ std::string default_text(std::string_view text)
     return std::string(row == channel_labels.end() ? text : row->label);
 }
 
-} // namespace
+}  // namespace
 
-Translator::Translator(std::filesystem::path program_folder) : program_folder_(std::move(program_folder)) {}
+Translator::Translator(std::filesystem::path program_folder) : program_folder_(std::move(program_folder))
+{
+}
 
 std::string Translator::translate(std::string_view text)
 {
@@ -82,7 +84,8 @@ std::string Translator::translate(std::string_view text)
 std::optional<std::filesystem::path> Translator::find_dictionary() const
 {
     // The simulator's own dictionary before the one shipped beside the program.
-    for (auto candidate : {ProgramFolders(program_folder_).simulator_options() / "telem.dic", program_folder_ / "telem.dic"}) {
+    for (auto candidate :
+         {ProgramFolders(program_folder_).simulator_options() / "telem.dic", program_folder_ / "telem.dic"}) {
         std::error_code error;
         if (std::filesystem::is_regular_file(candidate, error))
             return candidate;
@@ -90,4 +93,4 @@ std::optional<std::filesystem::path> Translator::find_dictionary() const
     return std::nullopt;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

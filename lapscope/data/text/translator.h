@@ -33,4 +33,4 @@ private:
     std::unordered_map<std::string, std::string> cache_;  // by the lower-cased asked text
 };
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -10,7 +10,7 @@ bool is_unreserved(unsigned char c)
            c == '.' || c == '~';
 }
 
-} // namespace
+}  // namespace
 
 std::string url_encode(std::string_view text)
 {
@@ -30,4 +30,4 @@ std::string url_encode(std::string_view text)
     return encoded;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -10,4 +10,4 @@ namespace lapscope {
 // parameter of the address.
 std::string url_encode(std::string_view text);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -9,12 +9,14 @@ namespace {
 
 // Code points of the bytes 0x80..0x9F; the five unassigned bytes map to themselves, as
 // Windows does, so every byte survives a round trip.
+// clang-format off
 constexpr std::array<char32_t, 32> high_controls = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
+// clang-format on
 
 bool is_continuation(unsigned char byte)
 {
@@ -86,7 +88,7 @@ void walk_utf8(std::string_view utf8, Each each)
     }
 }
 
-} // namespace
+}  // namespace
 
 char32_t cp1252_code_point(unsigned char byte)
 {
@@ -122,4 +124,4 @@ std::optional<UnheldCharacter> first_unheld_character(std::string_view utf8)
     return unheld;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

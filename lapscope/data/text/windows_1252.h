@@ -27,4 +27,4 @@ struct UnheldCharacter {
 // The first such character of `utf8`; nothing when the code page holds the whole text.
 std::optional<UnheldCharacter> first_unheld_character(std::string_view utf8);
 
-} // namespace lapscope
+}  // namespace lapscope

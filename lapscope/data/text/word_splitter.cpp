@@ -9,7 +9,7 @@ bool separates_words(char c)
     return c == ',' || static_cast<unsigned char>(c) <= 32;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::string> split_into_words(std::string_view text)
 {
@@ -28,4 +28,4 @@ std::vector<std::string> split_into_words(std::string_view text)
     return words;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

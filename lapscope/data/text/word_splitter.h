@@ -15,4 +15,4 @@ constexpr std::size_t max_split_words = 100;
 // max_split_words words; the rest of a longer text is ignored.
 std::vector<std::string> split_into_words(std::string_view text);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -23,4 +23,4 @@ bool TrackMap::add_segment(const TrackSegment& segment)
     return true;
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -55,4 +55,4 @@ private:
     std::string loaded_track_;
 };
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -21,7 +21,7 @@ int segment_count(double announced)
     return announced > TrackMap::max_segments ? TrackMap::max_segments + 1 : static_cast<int>(announced);
 }
 
-} // namespace
+}  // namespace
 
 bool read_track_map(std::istream& in, std::string_view map_track_name, TrackMap& map)
 {
@@ -65,4 +65,4 @@ void refresh_track_map(TrackMap& map, const std::string& map_track_name, const s
     }
 }
 
-} // namespace lapscope
+}  // namespace lapscope

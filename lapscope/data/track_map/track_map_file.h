@@ -27,4 +27,4 @@ bool read_track_map(std::istream& in, std::string_view map_track_name, TrackMap&
 void refresh_track_map(TrackMap& map, const std::string& map_track_name, const std::filesystem::path& program_folder,
                        DebugLog& log);
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -49,7 +49,7 @@ Integer whole_number(double value)
     return static_cast<Integer>(value);
 }
 
-} // namespace
+}  // namespace
 
 double read_tagged_number(std::istream& in)
 {
@@ -126,4 +126,4 @@ std::filesystem::path track_map_path(const std::filesystem::path& program_folder
     return ProgramFolders(program_folder).tracks() / (file_name_of_path(map_track_name) + ".dat");
 }
 
-} // namespace lapscope
+}  // namespace lapscope

@@ -49,4 +49,4 @@ float track_name_check(std::string_view map_track_name);
 // last "/" or "\": whatever the track is called, the file lies inside the tracks folder.
 std::filesystem::path track_map_path(const std::filesystem::path& program_folder, std::string_view map_track_name);
 
-} // namespace lapscope
+}  // namespace lapscope

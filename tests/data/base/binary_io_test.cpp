@@ -177,8 +177,12 @@ TEST(BinaryRead, UnreadableStreamIsAFormatError)
 
 TEST(Scrambler, ShiftsWrapWithinOneTo255)
 {
-    EXPECT_EQ(scramble_text("\xFE" "d", 3), "\x02g");  // 254 + 3 - 255 = 2, 100 -> 103
-    EXPECT_EQ(unscramble_text("\x02g", 3), "\xFE" "d");
+    EXPECT_EQ(scramble_text("\xFE"
+                            "d",
+                            3),
+              "\x02g");  // 254 + 3 - 255 = 2, 100 -> 103
+    EXPECT_EQ(unscramble_text("\x02g", 3), "\xFE"
+                                           "d");
     EXPECT_EQ(scramble_text("", 3), "");
 }
 
@@ -204,5 +208,5 @@ TEST(Scrambler, CodeZeroComesBackAs255)
     }
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

@@ -15,7 +15,8 @@ namespace {
 TEST(ChunkedFileBytes, HandsOutRunsAcrossChunksUntilTheFileEnds)
 {
     const int64_t start = 13;
-    for (const std::size_t length : {std::size_t{5 * (1 << 19) + 77}, static_cast<std::size_t>(start) + 4 * (1 << 18)}) {
+    for (const std::size_t length :
+         {std::size_t{5 * (1 << 19) + 77}, static_cast<std::size_t>(start) + 4 * (1 << 18)}) {
         SCOPED_TRACE(length);
         std::string bytes(length, '\0');
         for (std::size_t i = 0; i < bytes.size(); ++i)
@@ -45,5 +46,5 @@ TEST(ChunkedFileBytes, HandsOutRunsAcrossChunksUntilTheFileEnds)
     }
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

@@ -93,5 +93,5 @@ TEST(BuiltinSetting, FtpPasswordComesOnlyFromTheProtectedStore)
     EXPECT_EQ(builtin_setting(settings, " FTP_PASS "), "s3cret");
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

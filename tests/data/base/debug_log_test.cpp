@@ -32,7 +32,9 @@ TEST(DebugLog, RunWithoutMessagesLeavesThePreviousLog)
 {
     TempFolder folder;
     folder.write("debug.log", "previous run\r\n");
-    { DebugLog log(folder.path()); }
+    {
+        DebugLog log(folder.path());
+    }
     EXPECT_EQ(folder.read("debug.log"), "previous run\r\n");
 }
 
@@ -84,5 +86,5 @@ TEST(DebugLog, UnwritableLogIsSkippedQuietly)
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "no"));
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

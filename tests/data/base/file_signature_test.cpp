@@ -29,7 +29,8 @@ TEST(LineSignature, IgnoresWhatDoesNotChangeTheCar)
         {"letter case", "[general]\r\nMASS=1150.0 // KG\r\nsemiauto=0\r\nrevlimit=8800\r\n"},
         {"blanks at the line ends", "  [GENERAL]   \r\nMass=1150.0 // kg\r\nSemiAuto=0\r\n RevLimit=8800 \r\n"},
         {"comment text", "[GENERAL] // chassis\r\nMass=1150.0 // weight in kg\r\nSemiAuto=0\r\nRevLimit=8800\r\n"},
-        {"empty and comment lines", "\r\n[GENERAL]\r\n\r\n// notes\r\nMass=1150.0\r\nSemiAuto=0\r\n\r\nRevLimit=8800\r\n"},
+        {"empty and comment lines",
+         "\r\n[GENERAL]\r\n\r\n// notes\r\nMass=1150.0\r\nSemiAuto=0\r\n\r\nRevLimit=8800\r\n"},
         {"the semiauto setting", "[GENERAL]\r\nMass=1150.0\r\nSemiAuto=1\r\nRevLimit=8800\r\n"},
         {"no semiauto line", "[GENERAL]\r\nMass=1150.0\r\nRevLimit=8800\r\n"},
         {"a line starting with a control character", "[GENERAL]\r\nMass=1150.0\r\n\tRules=1\r\nRevLimit=8800"},
@@ -96,8 +97,7 @@ TEST(KnownFiles, NameTheDemoVehicleFiles)
     const auto demo = demo_vehicle_files();
     EXPECT_EQ(known_file_name(binary_file_signature(folder.write("car.hdv", demo.car))), "Vantor GT2 Kestrel");
     EXPECT_EQ(known_file_name(text_file_signature(folder.write("car.hdv", demo.car))), "Vantor GT2 Kestrel");
-    EXPECT_EQ(known_file_name(binary_file_signature(folder.write("physics.ini", demo.physics))),
-              "vantor_physics.ini");
+    EXPECT_EQ(known_file_name(binary_file_signature(folder.write("physics.ini", demo.physics))), "vantor_physics.ini");
     EXPECT_EQ(known_file_name(binary_file_signature(folder.write("tyre.tbc", demo.tyre))), "kestrel_medium.tbc");
 
     // The same car saved with upper-case keys and bare line feeds is known by its lines only.
@@ -116,5 +116,5 @@ TEST(KnownFiles, UnlistedSignatureIsUnknown)
     EXPECT_EQ(known_file_name(""), "unknown");
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

@@ -17,8 +17,9 @@ TEST(ParallelWork, DoesEveryItemOnceAndCallsMeanwhileOnTheCallingThread)
         std::vector<std::atomic<int>> done(count);
         const std::thread::id caller = std::this_thread::get_id();
         bool meanwhile_elsewhere = false;
-        do_in_parallel(count, [&](std::size_t item) { ++done[item]; },
-                       [&] { meanwhile_elsewhere |= std::this_thread::get_id() != caller; });
+        do_in_parallel(
+            count, [&](std::size_t item) { ++done[item]; },
+            [&] { meanwhile_elsewhere |= std::this_thread::get_id() != caller; });
         for (std::size_t item = 0; item < count; ++item)
             EXPECT_EQ(done[item], 1) << item << " of " << count;
         EXPECT_FALSE(meanwhile_elsewhere);
@@ -31,7 +32,8 @@ TEST(ParallelWork, WorkAskedForMeanwhileIsDoneWhereItIsAsked)
 {
     std::atomic<int> inner = 0;
     const auto inner_work = [&] { do_in_parallel(50, [&](std::size_t) { ++inner; }); };
-    do_in_parallel(20, [&](std::size_t) { inner_work(); }, inner_work);
+    do_in_parallel(
+        20, [&](std::size_t) { inner_work(); }, inner_work);
     EXPECT_GE(inner, 20 * 50);
     EXPECT_EQ(inner % 50, 0);
 }
@@ -55,5 +57,5 @@ TEST(ParallelWork, AFailedItemIsThrownAgainOnceEveryThreadIsDone)
     EXPECT_LT(begun, 1000);  // the items not yet begun were left
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

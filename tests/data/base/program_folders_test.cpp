@@ -21,5 +21,5 @@ TEST(ProgramFolders, SimulatorFolderHoldsTheProgramFolder)
     EXPECT_EQ(ProgramFolders("/sim/lapscope/").simulator_options(), "/sim/Options");
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

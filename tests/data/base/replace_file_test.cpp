@@ -24,7 +24,7 @@ TEST(ReplaceFile, StaleTemporariesOfKilledSavesGoWhenTheFolderIsNextWritten)
         return path;
     };
     file(".Kit Moreau 1m42.lap.0123abcd.tmp", true);  // the one to go
-    file(".other.lap.89ef4567.tmp", false);            // a save running now
+    file(".other.lap.89ef4567.tmp", false);           // a save running now
     file("visible.lap.0123abcd.tmp", true);
     file(".short.lap.0123abc.tmp", true);
     file(".upper.lap.0123ABCD.tmp", true);
@@ -41,12 +41,12 @@ TEST(ReplaceFile, StaleTemporariesOfKilledSavesGoWhenTheFolderIsNextWritten)
     EXPECT_EQ(folder.read("kept target"), "half a lap");
     std::vector<std::string> kept = folder.names();
     std::erase(kept, ".others.lap.0123abcd.tmp");
-    EXPECT_THAT(kept, testing::ElementsAre(".link.lap.0123abcd.tmp", ".no-suffix.lap.0123abcd",
-                                           ".other.lap.89ef4567.tmp", ".short.lap.0123abc.tmp",
-                                           ".upper.lap.0123ABCD.tmp", "kept target", "new.lap",
-                                           "visible.lap.0123abcd.tmp"));
+    EXPECT_THAT(kept,
+                testing::ElementsAre(".link.lap.0123abcd.tmp", ".no-suffix.lap.0123abcd", ".other.lap.89ef4567.tmp",
+                                     ".short.lap.0123abc.tmp", ".upper.lap.0123ABCD.tmp", "kept target", "new.lap",
+                                     "visible.lap.0123abcd.tmp"));
     EXPECT_EQ(fs::exists(folder.file(".others.lap.0123abcd.tmp")), geteuid() == 0);
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

@@ -40,11 +40,11 @@ TEST(StaleScratchFolders, OnlyOurOwnOldLoadFoldersAreRemoved)
     EXPECT_TRUE(fs::exists(parent.path() / "kept target" / "inside"));
     std::vector<std::string> kept = parent.names();
     std::erase(kept, "lapscope-load-Other1");
-    EXPECT_THAT(kept, testing::ElementsAre("kept target", "lapscope-Ab12Cd", "lapscope-load-File12",
-                                           "lapscope-load-Fresh1", "lapscope-load-Link12", "lapscope-load-toolong",
-                                           "other-load-Ab12Cd"));
+    EXPECT_THAT(kept,
+                testing::ElementsAre("kept target", "lapscope-Ab12Cd", "lapscope-load-File12", "lapscope-load-Fresh1",
+                                     "lapscope-load-Link12", "lapscope-load-toolong", "other-load-Ab12Cd"));
     EXPECT_EQ(remove_stale_scratch_folders(parent.path() / "missing"), 0);
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

@@ -59,5 +59,5 @@ TEST(WholeFile, AFileWithoutReadPermissionIsNotReadable)
     EXPECT_EQ(failure, "Permission denied");
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

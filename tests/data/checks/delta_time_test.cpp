@@ -255,5 +255,5 @@ TEST(DeltaTimes, PastAShorterReferencesEndTheDeltaGoesOnFromItsLastValue)
     EXPECT_GT(longer_laps, 0);
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

@@ -288,5 +288,5 @@ TEST(DemoTrackMap, OneDemoLapLeavesTheTrack)
     EXPECT_THAT(failed_laps, ElementsAre(6));  // the demo's fourth flying lap
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

@@ -44,5 +44,5 @@ TEST(MemorySettings, KeepsValuesAndSecretsApart)
     EXPECT_EQ(settings.get_secret("userinfo", "password"), "pw");
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

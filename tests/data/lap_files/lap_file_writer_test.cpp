@@ -238,7 +238,8 @@ TEST(LapFile, AChangedByteIsRefusedByTheChecksumButNotByTheReferenceReader)
     OtherTrackStore other;
     const auto path = other.data.program_folder.write("lap.lap", file);
     EXPECT_EQ(load_lap_file(other.data.context, path), std::nullopt);
-    EXPECT_EQ(other.data.window.message_texts(), std::vector<std::string>{"File fails checksum...\r\n" + path.string() + "\r\nIt cannot be loaded"});
+    EXPECT_EQ(other.data.window.message_texts(),
+              std::vector<std::string>{"File fails checksum...\r\n" + path.string() + "\r\nIt cannot be loaded"});
     EXPECT_EQ(other.data.window.messages[0].icon, MessageIcon::critical);
     other.expect_unchanged();
 
@@ -257,12 +258,14 @@ TEST(LapFile, VersionsDecideTheChecksumLineAndTheUpload)
         bool loads;
         bool old;
     };
+    // clang-format off
     const Case cases[] = {
         {"VERSION=1.39", false, true, true},      {"VERSION=1.5", false, false, true},
         {"VERSION=1.5", true, true, true},        {"VERSION=10.0", true, true, true},
         {"VERSION=10.0", false, false, true},     {"VERSION=2002.58", false, false, false},
         {"VERSION=2002.58", true, true, false},   {"NOVER=1", false, true, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version_item + (c.with_checksum ? " with checksum" : " without checksum"));
         SavedLap saved(200, c.version_item);
@@ -273,7 +276,8 @@ TEST(LapFile, VersionsDecideTheChecksumLineAndTheUpload)
         const std::optional<int> lap = load_lap_file(other.data.context, path);
         if (!c.loads) {
             EXPECT_EQ(lap, std::nullopt);
-            EXPECT_EQ(other.data.window.message_texts(), std::vector<std::string>{"Checksum header missing\r\n" + path.string() + "\r\nCannot load file"});
+            EXPECT_EQ(other.data.window.message_texts(),
+                      std::vector<std::string>{"Checksum header missing\r\n" + path.string() + "\r\nCannot load file"});
             other.expect_unchanged();  // tested before the store is emptied for the other track
             continue;
         }
@@ -294,8 +298,9 @@ TEST(LapFile, TimingThatFailsItsCheckSumIsShownAndReplaced)
     const auto path = data.program_folder.write("lap.lap", sealed(body));
     ASSERT_EQ(load_lap_file(data.context, path), 1);
     EXPECT_EQ(data.window.message_texts(),
-              std::vector<std::string>{"invalid checksum in lap timing data\r\n" + path.string() +
-                                       "\r\nstored sum 59.3125\r\ncomputed sum 58.3125\r\nThe lap is loaded without its times"});
+              std::vector<std::string>{
+                  "invalid checksum in lap timing data\r\n" + path.string() +
+                  "\r\nstored sum 59.3125\r\ncomputed sum 58.3125\r\nThe lap is loaded without its times"});
     EXPECT_EQ(data.window.messages[0].icon, MessageIcon::none);
     EXPECT_EQ(std::vector<float>({data.store.at(1, 0), data.store.at(1, 1), data.store.at(1, 2), data.store.at(1, 3),
                                   data.store.at(1, 4)}),
@@ -372,12 +377,15 @@ TEST(LapFile, ALapThatCannotBeSavedIsReportedAndKeepsTheOldFile)
     saved.data.store.block_desc[saved.lap] = "LAPTIME=0.20.000";
     const auto nowhere = saved.data.program_folder.path() / "missing" / "lap.lap";
     EXPECT_FALSE(save_lap_file(saved.data.context, nowhere, saved.lap, lap_file::all_detail));
-    EXPECT_TRUE(saved.data.window.message_texts().back().starts_with("The lap file cannot be written:\r\n" + nowhere.string()));
+    EXPECT_TRUE(saved.data.window.message_texts().back().starts_with("The lap file cannot be written:\r\n" +
+                                                                     nowhere.string()));
     EXPECT_FALSE(std::filesystem::exists(nowhere.parent_path()));
     // One in the current folder is named with the folder.
     EXPECT_FALSE(save_lap_file(saved.data.context, "missing/lap.lap", saved.lap, lap_file::all_detail));
-    EXPECT_TRUE(saved.data.window.message_texts().back().starts_with(
-        "The lap file cannot be written:\r\n" + (std::filesystem::current_path() / "missing" / "lap.lap").string()));
+    EXPECT_TRUE(saved.data.window.message_texts()
+                    .back()
+                    .starts_with("The lap file cannot be written:\r\n" +
+                                 (std::filesystem::current_path() / "missing" / "lap.lap").string()));
     // Nothing but the lap file is left in its folder.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path.parent_path()), {}), 1);
 }
@@ -415,5 +423,5 @@ TEST(LapFile, ALapOfTheLoadedTrackJoinsItsData)
     EXPECT_EQ(saved.data.store.block_desc[saved.outing], outing_text());
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

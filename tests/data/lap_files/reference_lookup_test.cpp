@@ -202,7 +202,8 @@ TEST(DemoReferenceLap, SavedFromTheDemoOutingItGivesItsLapsDeltaTimes)
     int series_count = 0;
     for (int b = 1; b <= store.block_count; ++b) {
         laps += store.block_type[b] == block_lap;
-        series_count += store.block_type[b] == block_delta_series && store.block_type[store.block_parent[b]] == block_lap;
+        series_count += store.block_type[b] == block_delta_series &&
+                        store.block_type[store.block_parent[b]] == block_lap;
     }
     EXPECT_GE(laps, 3 + 1);
     EXPECT_EQ(series_count, laps);
@@ -223,7 +224,8 @@ TEST(DemoReferenceLap, AQuickerDriversLapGivesTheDemoLapsARealDeltaCurve)
 
     const TelemetryStore& store = data.store;
     ASSERT_NE(store.reference_lap, 0);
-    EXPECT_EQ(get_field_value(store.block_desc[store.block_parent[store.reference_lap]], "DRIVER"), demo_reference_driver.name);
+    EXPECT_EQ(get_field_value(store.block_desc[store.block_parent[store.reference_lap]], "DRIVER"),
+              demo_reference_driver.name);
     const std::vector<float> delta = delta_times(data.store, fastest_lap(store));
     ASSERT_GT(delta.size(), 1000u);
     const auto [low, high] = std::minmax_element(delta.begin(), delta.end());
@@ -231,5 +233,5 @@ TEST(DemoReferenceLap, AQuickerDriversLapGivesTheDemoLapsARealDeltaCurve)
     EXPECT_NEAR(delta.back(), 1.0f, 0.4f);
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

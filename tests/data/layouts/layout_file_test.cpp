@@ -61,13 +61,14 @@ TEST(LayoutFields, MalformedNumbersReadAsZero)
 
 TEST(LayoutFile, ReadsEveryFieldOfAGraph)
 {
-    const LayoutFile layout = parse_layout_text(layout_text(
-        "1", {"", "\"time\",velocity , \" DOTS \"", "0,1000,-5,250.5,#TRUE#", "0, 0.5, 0.25,1"}));
+    const LayoutFile layout = parse_layout_text(layout_text("1", {"", "\"time\",velocity , \" DOTS \"",
+                                                                  "0,1000,-5,250.5,#TRUE#", "0, 0.5, 0.25,1"}));
     EXPECT_EQ(layout.name, "name");
     EXPECT_EQ(layout.description, "description");
     EXPECT_EQ(layout.problem, "");
     ASSERT_EQ(layout.graphs.size(), 1u);
-    EXPECT_EQ(layout.graphs[0], (LayoutGraph{"time", "velocity", " DOTS ", 0, 1000, -5, 250.5, true, {0, 0.5, 0.25, 1}}));
+    EXPECT_EQ(layout.graphs[0],
+              (LayoutGraph{"time", "velocity", " DOTS ", 0, 1000, -5, 250.5, true, {0, 0.5, 0.25, 1}}));
 }
 
 TEST(LayoutFile, AnOptionFieldWithCommasLoadsOnlyWhenQuoted)
@@ -78,12 +79,14 @@ TEST(LayoutFile, AnOptionFieldWithCommasLoadsOnlyWhenQuoted)
         lines.insert(lines.end(), rest.begin(), rest.end());
         return lines;
     };
-    const LayoutFile quoted = parse_layout_text(layout_text("1", graph_lines("distance,x,\"ZVALUE=(velocity,0,200) DOTS\"")));
+    const LayoutFile quoted =
+        parse_layout_text(layout_text("1", graph_lines("distance,x,\"ZVALUE=(velocity,0,200) DOTS\"")));
     ASSERT_EQ(quoted.graphs.size(), 1u);
     EXPECT_EQ(quoted.graphs[0].options, "ZVALUE=(velocity,0,200) DOTS");
     EXPECT_EQ(quoted.graphs[0].x_max, 1000);
 
-    const LayoutFile unquoted = parse_layout_text(layout_text("1", graph_lines("distance,x,ZVALUE=(velocity,0,200) DOTS")));
+    const LayoutFile unquoted = parse_layout_text(layout_text("1",
+                                                              graph_lines("distance,x,ZVALUE=(velocity,0,200) DOTS")));
     ASSERT_EQ(unquoted.graphs.size(), 1u);
     EXPECT_EQ(unquoted.graphs[0].options, "ZVALUE=(velocity");
     EXPECT_NE(unquoted.problem, "");  // the rest of the line lands in the number fields
@@ -123,8 +126,11 @@ TEST(LayoutFile, KeepsWhatItCanOfABrokenFile)
 
 TEST(LayoutFile, WritesTheProgramsOwnFormAndReadsItBack)
 {
-    const LayoutFile layout{"single graph layout", "", {{"distance", "velocity", " DOTS ", -100, 1100, -0.5, 2e20, false, {0, 1, 0, 1}},
-                                                        {"x", "z", "", -1800, 1800, 0, 0, true, {0.25, 0.75, -0.125, 1.5}}}, ""};
+    const LayoutFile layout{"single graph layout",
+                            "",
+                            {{"distance", "velocity", " DOTS ", -100, 1100, -0.5, 2e20, false, {0, 1, 0, 1}},
+                             {"x", "z", "", -1800, 1800, 0, 0, true, {0.25, 0.75, -0.125, 1.5}}},
+                            ""};
     const std::string text = layout_file_text(layout);
     EXPECT_EQ(text, "single graph layout\r\n\r\n2\r\n"
                     "\r\n\"distance\",\"velocity\",\" DOTS \"\r\n-100,1100,-0.5,2e+20,#FALSE#\r\n0,1,0,1\r\n"
@@ -140,10 +146,10 @@ TEST(FolderFile, KeepsNamesInsideTheFolder)
     EXPECT_EQ(file_inside_folder(folder, "pic.bmp"), folder / "pic.bmp");
     EXPECT_EQ(file_inside_folder(folder, "cars\\pic.bmp"), folder / "cars" / "pic.bmp");
     EXPECT_EQ(file_inside_folder(folder, "./pic.bmp"), folder / "pic.bmp");
-    for (const char* outside : {"", "..", "../pic.bmp", "cars/../../pic.bmp", "..\\pic.bmp", "/etc/passwd",
-                                "\\pic.bmp", "C:\\pic.bmp", "C:pic.bmp", "."})
+    for (const char* outside : {"", "..", "../pic.bmp", "cars/../../pic.bmp", "..\\pic.bmp", "/etc/passwd", "\\pic.bmp",
+                                "C:\\pic.bmp", "C:pic.bmp", "."})
         EXPECT_EQ(file_inside_folder(folder, outside), std::nullopt) << outside;
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

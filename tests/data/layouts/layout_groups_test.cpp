@@ -32,5 +32,5 @@ TEST(LayoutGroups, LeavesOutLinesItCannotUse)
     EXPECT_TRUE(parse_groups_text("", 9).groups.empty());
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

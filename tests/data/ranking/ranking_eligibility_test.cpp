@@ -22,6 +22,7 @@ TEST(RankingEligibility, EveryGateMustBeOpen)
         bool out_of_date;
         bool may_submit;
     };
+    // clang-format off
     const Case cases[] = {
         {"every gate open", passing_lap, outing, true, true, false, true},
         {"bare track key", passing_lap, "TRACK=marsdenpark VEH=Vantor GT2 Kestrel VERSION=2002.58", true, true, false,
@@ -46,6 +47,7 @@ TEST(RankingEligibility, EveryGateMustBeOpen)
          false, false},
         {"no outing text", passing_lap, "", true, true, true, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const RankingEligibility eligibility = ranking_eligibility(c.lap, c.outing, c.track_file_valid);
@@ -55,5 +57,5 @@ TEST(RankingEligibility, EveryGateMustBeOpen)
     }
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

@@ -23,6 +23,7 @@ TEST(RankingGuid, LooksUpTracksAndCarsInAnyCaseAndNothingElse)
         const char* name;
         const char* guid;
     };
+    // clang-format off
     const Case cases[] = {
         {"marsdenpark", marsden_park_guid},
         {"MarsdenPARK", marsden_park_guid},
@@ -33,6 +34,7 @@ TEST(RankingGuid, LooksUpTracksAndCarsInAnyCaseAndNothingElse)
         {"vantorgt2kestrel", zero_ranking_guid},
         {"", zero_ranking_guid},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(ranking_guid(c.name), c.guid) << '"' << c.name << '"';
 }
@@ -122,7 +124,8 @@ TEST_F(RankingPage, SaysInABoxWhenNoBrowserCouldBeStarted)
     t.window.browser_starts = false;
     open_ranking_page(t.context);
     ASSERT_EQ(t.window.messages.size(), 1u);
-    EXPECT_EQ(t.window.messages[0].text, "No web browser could be started to show\r\n" + builtin_setting(t.settings, "home_url"));
+    EXPECT_EQ(t.window.messages[0].text,
+              "No web browser could be started to show\r\n" + builtin_setting(t.settings, "home_url"));
 }
 
 // A lap over every row of an outing with the columns time, x and z.
@@ -178,5 +181,5 @@ TEST(LapPathSignature, EmptyLapAndHugeSamplesGiveNoFault)
     EXPECT_EQ(lap_path_signature(huge.store, huge.lap), std::numeric_limits<std::int32_t>::max());
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

@@ -61,10 +61,12 @@ TEST(RankingRequest, TimesLanguageAndRandomDigits)
     EXPECT_EQ(lap_time_ms(""), 0);
     EXPECT_EQ(lap_time_ms("1e300"), 1000000000000000);  // held in range, not overflowed
 
+    // clang-format off
     const std::pair<const char*, const char*> languages[] = {
         {"LOCALE", "en-gb"}, {"ENG", "en-gb"}, {"NL", "nl"}, {"ITA", "it"}, {"FRA", "fr"},
         {"BRA", "pt-br"},    {"GER", "de"},    {"ESP", "ESP"}, {"ger", "ger"},
     };
+    // clang-format on
     for (const auto& [locale, language] : languages)
         EXPECT_EQ(ranking_language(locale), language) << locale;
 
@@ -149,7 +151,8 @@ TEST(RankingRequestAddress, KeysInOrderEveryValueEncoded)
     request.password = "p&ss=w#rd +\xE9";
     request.aids = "none";
     const std::string address = ranking_request_address("https://rank.example/up.php", request);
-    EXPECT_TRUE(address.starts_with("https://rank.example/up.php?id=a%20b%26c&password=p%26ss%3Dw%23rd%20%2B%E9&track="))
+    EXPECT_TRUE(address
+                    .starts_with("https://rank.example/up.php?id=a%20b%26c&password=p%26ss%3Dw%23rd%20%2B%E9&track="))
         << address;
     std::vector<std::string> keys;
     const std::string query = address.substr(address.find('?') + 1);
@@ -160,8 +163,8 @@ TEST(RankingRequestAddress, KeysInOrderEveryValueEncoded)
         start = end + 1;
     }
     EXPECT_EQ(keys, (std::vector<std::string>{"id", "password", "track", "car", "laptime", "sect1", "sect2", "aids",
-                                               "version", "valcode", "lang", "lapuid", "dsid", "ntid", "rnd"}));
+                                              "version", "valcode", "lang", "lapuid", "dsid", "ntid", "rnd"}));
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

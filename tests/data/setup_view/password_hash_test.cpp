@@ -24,7 +24,8 @@ TEST(PasswordHash, VerifiesOnlyTheRightPassword)
 TEST(PasswordHash, RefusesHashesOfAnotherCost)
 {
     char cheaper[crypto_pwhash_STRBYTES];
-    ASSERT_EQ(crypto_pwhash_str(cheaper, "answer", 6, crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_MIN), 0);
+    ASSERT_EQ(crypto_pwhash_str(cheaper, "answer", 6, crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_MIN),
+              0);
     EXPECT_FALSE(password_matches(cheaper, "answer"));
 
     std::string costlier = hash_password("answer");
@@ -33,5 +34,5 @@ TEST(PasswordHash, RefusesHashesOfAnotherCost)
     EXPECT_FALSE(password_matches(costlier, "answer"));
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

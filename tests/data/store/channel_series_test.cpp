@@ -59,8 +59,8 @@ TEST(ChannelExpressionTest, IsParsedByPosition)
         {"avg[speed]", SeriesFunction::avg, "speed", 0},
         {"min[speed]", SeriesFunction::min, "speed", 0},
         {"max[speed]junk", SeriesFunction::max, "speed", 0},
-        {"absolute[x]", SeriesFunction::abs, "x", 0},          // only three characters are tested
-        {"ABS[x]", SeriesFunction::none, "ABS[x]", 0},         // function words are lower case
+        {"absolute[x]", SeriesFunction::abs, "x", 0},   // only three characters are tested
+        {"ABS[x]", SeriesFunction::none, "ABS[x]", 0},  // function words are lower case
         {"filter[speed,5]", SeriesFunction::filter, "speed", 5},
         {"filter[speed, 3x]", SeriesFunction::filter, "speed", 3},
         {"filter[speed,2.7]", SeriesFunction::filter, "speed", 2},
@@ -160,7 +160,8 @@ TEST_F(ChannelSeriesTest, FilterMatchesTheWindowMeanForEveryWidth)
         for (int i = 0; i < 40; ++i) {
             const int lo = std::max(i - width, 0);
             const int hi = std::min(i + width, 39);
-            expected.push_back(float(std::accumulate(values.begin() + lo, values.begin() + hi + 1, 0.0) / (hi - lo + 1)));
+            expected.push_back(float(std::accumulate(values.begin() + lo, values.begin() + hi + 1, 0.0) /
+                                     (hi - lo + 1)));
         }
         EXPECT_THAT(series_of(lap, "filter[v," + std::to_string(width) + "]"), Pointwise(FloatEq(), expected))
             << "width " << width;
@@ -191,7 +192,7 @@ TEST_F(ChannelSeriesTest, OnlyLapsAndDeltaSeriesHaveSeries)
                                        {{0, 9, 1}, {1, 9, 3}, {2, 9, 2}});
     EXPECT_THAT(series_of(delta, "velocity"), ElementsAre(1, 3, 2));  // the last matching column
     EXPECT_THAT(series_of(delta, "max[velocity]"), ElementsAre(3));
-    EXPECT_THAT(series_of(delta, "time"), ElementsAre(0, 1, 2));       // not rebased
+    EXPECT_THAT(series_of(delta, "time"), ElementsAre(0, 1, 2));  // not rebased
 
     EXPECT_TRUE(series_of(outing, "max[speed]").empty());
     const int reference = add_series_block(store, block_reference_outing, 0, {"time", "speed"}, {{0, 1}});
@@ -222,8 +223,9 @@ TEST_F(ChannelSeriesTest, UnknownChannelGivesNothingAndJoinsTheNameTable)
 std::vector<uint32_t> cut_bits(TelemetryStore& store, int lap, const std::string& expression, int room)
 {
     std::vector<float> series(static_cast<std::size_t>(room) + 3, -1.0f);
-    std::vector<uint32_t> bits{static_cast<uint32_t>(get_channel_series(
-        store, lap, expression, std::span<float>(series).first(static_cast<std::size_t>(room) + 1)))};
+    std::vector<uint32_t> bits{
+        static_cast<uint32_t>(get_channel_series(store, lap, expression,
+                                                 std::span<float>(series).first(static_cast<std::size_t>(room) + 1)))};
     for (float value : series)
         bits.push_back(std::bit_cast<uint32_t>(value));
     return bits;
@@ -253,14 +255,17 @@ TEST_F(ChannelSeriesTest, RisingTimesAreSearchedWithTheWalksResult)
         rows.push_back({float(100 + i), times[i], 10.0f * times[i] + float(i)});
     const int outing = add_outing(store, {"speed", "time", "distance"}, rows);
 
+    // clang-format off
     const std::vector<std::pair<float, float>> laps{
         {2, 5}, {2, 2}, {5, 8}, {1.5f, 5.5f}, {-1, 0}, {8, 9}, {0, 8}, {9, 10}, {-3, -1},
         {5, 2}, {-inf, inf}, {nan, 4}, {4, nan}, {nan, nan},
     };
+    // clang-format on
     for (const auto& [start, end] : laps) {
         const int lap = add_lap(store, outing, start, end);
         // As few rows as the lap keeps: they were searched for, not walked.
-        EXPECT_EQ(series_row_count(store, lap), static_cast<int>(series_of(lap, "speed").size())) << start << " .. " << end;
+        EXPECT_EQ(series_row_count(store, lap), static_cast<int>(series_of(lap, "speed").size()))
+            << start << " .. " << end;
         for (const char* expression : {"speed", "time", "distance", "max[speed]", "filter[distance,1]"})
             for (int room : {1, 2, 3, 100})
                 EXPECT_EQ(cut_bits(store, lap, expression, room), walked_cut_bits(store, outing, lap, expression, room))
@@ -291,10 +296,12 @@ TEST_F(ChannelSeriesTest, SeveralSeriesAtOnceAreTheSeriesReadOneByOne)
 {
     const int restarted = add_outing(store, {"time", "speed", "distance"},
                                      {{0, 100, 0}, {1, 101, 5}, {2, 102, 9}, {3, 103, 14}, {1, 104, 20}, {2, 105, 26}});
+    // clang-format off
     const std::vector<std::pair<std::string, int>> asked{
         {"speed", 100}, {"rpm", 100}, {"distance", 100}, {"time", 100}, {"max[speed]", 100},
         {"speed", 2}, {"distance", 1}, {"speed", 0}, {"filter[speed,1]", 100}, {"gear", 100}, {"abs[distance]", 3},
     };
+    // clang-format on
     for (const int lap : {add_lap(store, outing, 2.5f, 7.0f), add_lap(store, restarted, 1, 2)}) {
         TelemetryStore one_by_one = store;
         std::vector<std::vector<float>> rooms;
@@ -302,7 +309,8 @@ TEST_F(ChannelSeriesTest, SeveralSeriesAtOnceAreTheSeriesReadOneByOne)
         for (const auto& [expression, room] : asked)
             rooms.emplace_back(static_cast<std::size_t>(room) + 3, -1.0f);
         for (std::size_t k = 0; k < asked.size(); ++k)
-            requests.push_back({asked[k].first, std::span<float>(rooms[k]).first(static_cast<std::size_t>(asked[k].second) + 1)});
+            requests.push_back({asked[k].first,
+                                std::span<float>(rooms[k]).first(static_cast<std::size_t>(asked[k].second) + 1)});
         get_channel_series(store, lap, requests);
 
         for (std::size_t k = 0; k < asked.size(); ++k) {
@@ -347,5 +355,5 @@ TEST_F(ChannelSeriesTest, ABlockOpenedAgainIsLookedAtAgain)
     EXPECT_THAT(series_of(add_lap(store, falling, 1, 2), "speed"), ElementsAre(100));
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

@@ -31,5 +31,5 @@ TEST(ScaleColour, RoundsEachComponentHalvesToEven)
     EXPECT_EQ(scale_colour(rgb(200, 10, 7), -1.0), rgb(0, 0, 0));
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

@@ -158,7 +158,7 @@ TEST_F(StoreTest, LapAndSectorTimesComeFromTheFirstMatchingBlock)
     int outing = store.open_block(block_outing, 0, "TRACK=x");
     store.push_value(1.0f);
     add_lap(outing, 2, 10, 95.5f, 31, 32);
-    add_lap(outing, 2, 0, 200);  // same number, later block: never seen
+    add_lap(outing, 2, 0, 200);       // same number, later block: never seen
     add_lap(outing + 100, 3, 0, 50);  // another outing's lap 3
 
     EXPECT_FLOAT_EQ(store.get_lap_time(outing, 2), 85.5f);
@@ -176,5 +176,5 @@ TEST_F(StoreTest, LapColoursRunOnAcrossDataSets)
     EXPECT_NE(store.lap_colours.next_lap_colour(), first);
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

@@ -64,7 +64,8 @@ TEST_F(CarSetupTest, MergesTheSetupFileAndThePlayerFileLineByLine)
     const int lap = last_block_of_type(block_lap);
     ASSERT_NE(lap, 0);
     const std::string& lap_text = store.block_desc[static_cast<size_t>(lap)];
-    const std::string weather = lap_text.substr(lap_text.find("    AIR_TEMP="), lap_text.find(" AIDS=") - lap_text.find("    AIR_TEMP="));
+    const std::string weather = lap_text.substr(lap_text.find("    AIR_TEMP="),
+                                                lap_text.find(" AIDS=") - lap_text.find("    AIR_TEMP="));
     EXPECT_EQ(store.block_desc[static_cast<size_t>(setup)], store.block_desc[1] + weather);
 
     // Exporting gives back the merged text byte for byte, replacing what was there.
@@ -161,5 +162,5 @@ TEST_F(SetupViewTest, TheRightPasswordExportsTheLatestSetupOfTheLapsOutingAndOpe
     EXPECT_THAT(window.message_texts(), ElementsAre("SETUP NOT AVAILABLE"));
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

@@ -13,6 +13,7 @@ namespace lapscope {
 namespace {
 
 // Channels as the reader lays them out: the file's, then the computed ones.
+// clang-format off
 const std::vector<std::string> channels{
     "time", "x", "y", "z", "long accel", "lat accel", "vert accel", "gear and wheel legality", "wheels on track",
     "fr wheelspin", "fl wheelspin", "rr wheelspin", "rl wheelspin", "velocity", "gear", "distance"};
@@ -23,6 +24,7 @@ struct Sample {
     std::vector<float> wheels{0, 0, 0, 0};  // fr, fl, rr, rl
     float accel = 0;
 };
+// clang-format on
 
 constexpr double mph_scale = 2.2371365;
 
@@ -106,7 +108,8 @@ TEST_F(DerivedChannelsTest, GearAndWheelsOnTrackFromTheLegalityByte)
 
 TEST_F(DerivedChannelsTest, WithoutLegalityGearStaysAndNoWheelIsOnTrack)
 {
-    const int outing = add_outing(store, {"time", "x", "z", "wheels on track", "velocity", "gear"}, {{1, 0, 0, 9, 0, 0}});
+    const int outing = add_outing(store, {"time", "x", "z", "wheels on track", "velocity", "gear"},
+                                  {{1, 0, 0, 9, 0, 0}});
     compute_derived_channels(store, outing);
 
     EXPECT_EQ(value(outing, 1, "gear"), 0);
@@ -116,7 +119,8 @@ TEST_F(DerivedChannelsTest, WithoutLegalityGearStaysAndNoWheelIsOnTrack)
 TEST_F(DerivedChannelsTest, WheelspinAgainstTheCarsSpeed)
 {
     // 20 m/s between the two samples; a front wheel at 61 and a rear one at 64 roll freely.
-    const int outing = outing_of({{1, 0, 0, 0, {0, 0, 0, 0}}, {2, 20, 0, 0, {61, -61, 64, 128}}, {3, 20, 0, 0, {61, 61, 64, 64}}});
+    const int outing =
+        outing_of({{1, 0, 0, 0, {0, 0, 0, 0}}, {2, 20, 0, 0, {61, -61, 64, 128}}, {3, 20, 0, 0, {61, 61, 64, 64}}});
     compute_derived_channels(store, outing);
 
     EXPECT_NEAR(value(outing, 2, "fr wheelspin"), -0.04, 1e-6);
@@ -180,5 +184,5 @@ TEST_F(DerivedChannelsTest, OnlyOutingsWithAVelocityColumnChange)
     EXPECT_EQ(store.sample_tape, before);
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

@@ -169,8 +169,9 @@ protected:
             row.insert(row.end(), {21.2f + i * 0.1f, 30, 0, 12.25f});
             rows.push_back(row);
         }
-        const int outing = add_outing(store, {"time", "aids1", "aids2", "aids3", "fl tyre wear", "air temp",
-                                              "track temp", "rain", "track dampness"},
+        const int outing = add_outing(store,
+                                      {"time", "aids1", "aids2", "aids3", "fl tyre wear", "air temp", "track temp",
+                                       "rain", "track dampness"},
                                       rows);
         return add_lap(store, outing, 0, float(rows.size() - 1));
     }
@@ -184,6 +185,7 @@ TEST_F(LapTextTest, AidCodesTakeEachAidsHighestLevel)
         Rows samples;  // aids1, aids2, aids3, fl tyre wear
         const char* codes;
     };
+    // clang-format off
     const Case cases[] = {
         {{{1 | 4, 0, 0, 1.0f}, {0, 0, 0, 0.9f}}, "TC1AB1"},
         {{{2, 0, 0, 1.0f}, {1, 0, 0, 0.9f}}, "TC2"},  // level 2 in one sample wins
@@ -195,6 +197,7 @@ TEST_F(LapTextTest, AidCodesTakeEachAidsHighestLevel)
         {{{0.6f, 0, 0, 1.0f}, {2.5f, 0, 0, 0.9f}}, "TC2"},  // rounded to bytes, halves to even
         {{{0.4f, 0, 0, 1.0f}, {0, 0, 0, 0.9f}}, "none"},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(aid_codes(store, lap_over(c.samples)), c.codes) << c.codes;
 }
@@ -218,7 +221,8 @@ TEST_F(LapTextTest, WeatherAndAidsAreAppendedToEveryLapOfTheOuting)
     add_aid_codes(store, outing);
 
     // Means: air 21.3, dampness 12.25 rounds up; the user's decimal mark.
-    EXPECT_EQ(store.block_desc[lap], "LAPTIME=1.00.000    AIR_TEMP=21,3 TRK_TEMP=30,0 RAIN=0,0 TRK_WET=12,3 AIDS=[TC1]");
+    EXPECT_EQ(store.block_desc[lap],
+              "LAPTIME=1.00.000    AIR_TEMP=21,3 TRK_TEMP=30,0 RAIN=0,0 TRK_WET=12,3 AIDS=[TC1]");
     EXPECT_THAT(store.block_desc[second], StartsWith("LAPTIME=0.01.000    AIR_TEMP=21,4 "));
     EXPECT_EQ(weather, "    AIR_TEMP=21,4 TRK_TEMP=30,0 RAIN=0,0 TRK_WET=12,3");
     EXPECT_EQ(store.block_desc[outing], "");
@@ -248,7 +252,8 @@ TEST_F(LapTextTest, ManyLapsGetTheTextsTheyGetAlone)
     for (std::size_t k = 0; k < joined.size(); ++k)
         EXPECT_EQ(store.channel_name(names + 1 + static_cast<int>(k)), joined[k]);
     for (const int lap : laps)
-        EXPECT_EQ(store.block_desc[lap], weather_text(store, lap, '.') + " AIDS=[" + aid_codes(store, lap) + "]") << lap;
+        EXPECT_EQ(store.block_desc[lap], weather_text(store, lap, '.') + " AIDS=[" + aid_codes(store, lap) + "]")
+            << lap;
 }
 
 TEST_F(LapTextTest, OutingWithoutLapsHasNoWeatherText)
@@ -258,5 +263,5 @@ TEST_F(LapTextTest, OutingWithoutLapsHasNoWeatherText)
     EXPECT_EQ(channel_average(store, add_lap(store, outing, 5, 6), "air temp"), 0);
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

@@ -52,7 +52,8 @@ protected:
         const auto series = series_block(store, block);
         std::vector<std::string> names;
         for (int c = 1; series && c <= series->columns; ++c)
-            names.push_back(store.channel_name(static_cast<int>(store.sample_tape[series->ids + static_cast<size_t>(c)])));
+            names.push_back(store.channel_name(static_cast<int>(store.sample_tape[series->ids +
+                                                                                  static_cast<size_t>(c)])));
         return names;
     }
 
@@ -66,11 +67,13 @@ protected:
 
 TEST(TelemetryChannelName, CutsUnitsTrimsLowerCasesAndRenamesPositions)
 {
+    // clang-format off
     const std::vector<std::pair<std::string, std::string>> cases{
         {"Elapsed Time (s)", "time"}, {"Pos X (m)", "x"}, {"Pos Y (m)", "y"}, {"  POS Z", "z"},
         {"Engine RPM", "engine rpm"}, {"FL Tyre Left Temp (K) (raw)", "fl tyre left temp"},
         {" Elapsed Time Total (s)", "elapsed time total"}, {"(s)", ""},
     };
+    // clang-format on
     for (const auto& [recorded, formed] : cases)
         EXPECT_EQ(telemetry_channel_name(recorded), formed) << recorded;
 }
@@ -104,18 +107,36 @@ TEST_F(TelemetryReaderTest, StoresOneOutingWithTheFileChannelsAndTheComputedColu
 TEST_F(TelemetryReaderTest, ConvertsRecordedValuesAndComputesTheRowColumns)
 {
     TelemetryWriter writer(small_outing_header("Testring.gdb", channels));
-    writer.conditions({.aids1 = 5, .aids2 = 64, .aids3 = 2, .rain = 0.25f, .track_dampness = 0.5f,
-                       .air_temp_kelvin = 293.5f, .track_temp_kelvin = 305});
+    writer.conditions({.aids1 = 5,
+                       .aids2 = 64,
+                       .aids3 = 2,
+                       .rain = 0.25f,
+                       .track_dampness = 0.5f,
+                       .air_temp_kelvin = 293.5f,
+                       .track_temp_kelvin = 305});
     auto values = [&](float time, float deflection) {
         return sample_values(channels, {
-            {"time", time}, {"x", 1}, {"yaw", 0.5f}, {"steering", 0.2f}, {"unfiltered steering", 0.4f},
-            {"throttle", 0.3f}, {"unfiltered throttle", 0}, {"brake", 0.7f},
-            {"fl tyre left temp", 350}, {"fl tyre center temp", 360}, {"fl tyre right temp", 340},
-            {"fr tyre left temp", 330}, {"fr tyre center temp", 345}, {"fr tyre right temp", 336},
-            {"fl undertray ride height", 0.04f}, {"fr undertray ride height", 0.05f},
-            {"rl suspension deflection", deflection}, {"rl wheelspin", 70}, {"rr wheelspin", 64},
-            {"gear and wheel legality", 0x35},
-        });
+                                           {"time", time},
+                                           {"x", 1},
+                                           {"yaw", 0.5f},
+                                           {"steering", 0.2f},
+                                           {"unfiltered steering", 0.4f},
+                                           {"throttle", 0.3f},
+                                           {"unfiltered throttle", 0},
+                                           {"brake", 0.7f},
+                                           {"fl tyre left temp", 350},
+                                           {"fl tyre center temp", 360},
+                                           {"fl tyre right temp", 340},
+                                           {"fr tyre left temp", 330},
+                                           {"fr tyre center temp", 345},
+                                           {"fr tyre right temp", 336},
+                                           {"fl undertray ride height", 0.04f},
+                                           {"fr undertray ride height", 0.05f},
+                                           {"rl suspension deflection", deflection},
+                                           {"rl wheelspin", 70},
+                                           {"rr wheelspin", 64},
+                                           {"gear and wheel legality", 0x35},
+                                       });
     };
     writer.sample(values(1.0f, 0.020f));
     writer.sample(values(1.5f, 0.025f));
@@ -127,9 +148,9 @@ TEST_F(TelemetryReaderTest, ConvertsRecordedValuesAndComputesTheRowColumns)
     EXPECT_FLOAT_EQ(cell(1, 2, "brake"), 70);
     EXPECT_FLOAT_EQ(cell(1, 2, "unfiltered steering"), 0.4f);  // kept as read
     EXPECT_FLOAT_EQ(cell(1, 2, "fl tyre center temp"), 87);
-    EXPECT_FLOAT_EQ(cell(1, 2, "fl tyre crown temp"), 15);      // 360 - (350 + 340) / 2
-    EXPECT_FLOAT_EQ(cell(1, 2, "fl tyre camber temp"), -10);    // right - left
-    EXPECT_FLOAT_EQ(cell(1, 2, "fr tyre camber temp"), -6);     // left - right
+    EXPECT_FLOAT_EQ(cell(1, 2, "fl tyre crown temp"), 15);    // 360 - (350 + 340) / 2
+    EXPECT_FLOAT_EQ(cell(1, 2, "fl tyre camber temp"), -10);  // right - left
+    EXPECT_FLOAT_EQ(cell(1, 2, "fr tyre camber temp"), -6);   // left - right
     EXPECT_FLOAT_EQ(cell(1, 2, "fr tyre average temp"), 64);
     EXPECT_FLOAT_EQ(cell(1, 2, "front ride height"), 45);
     EXPECT_FLOAT_EQ(cell(1, 1, "damper velocity rear lh"), 20);  // from 0 over the first second
@@ -186,7 +207,8 @@ TEST_F(TelemetryReaderTest, RefusesVersionsBelowPointZeroFourAndReadsPointZeroFi
     EXPECT_EQ(store.current_track, "(no data loaded)");
     EXPECT_EQ(store.last_telemetry_file_size, 0);  // so a second try says so again
     EXPECT_THAT(window.message_texts(), ElementsAre("The file is not a telemetry file, or one older than version "
-                                                    "0.04. It was not loaded.\r\n" + old_path.string()));
+                                                    "0.04. It was not loaded.\r\n" +
+                                                    old_path.string()));
 
     load(test.save(outing(2)));  // a length of its own
     EXPECT_EQ(store.block_type[1], block_outing);
@@ -205,7 +227,8 @@ TEST_F(TelemetryReaderTest, AFileOfTheSameLengthIsNotLoadedAgain)
     load(test.save(outing(3), "second.spt"));  // same track: one more outing beside the first
     EXPECT_EQ(store.block_type[1], block_outing);
     EXPECT_GT(store.block_count, blocks);
-    EXPECT_EQ(store.last_telemetry_file_size, static_cast<int64_t>(fs::file_size(test.simulator_folder / "second.spt")));
+    EXPECT_EQ(store.last_telemetry_file_size,
+              static_cast<int64_t>(fs::file_size(test.simulator_folder / "second.spt")));
 }
 
 TEST_F(TelemetryReaderTest, AFileOfAnotherTrackStartsANewDataSet)
@@ -226,7 +249,7 @@ TEST_F(TelemetryReaderTest, UnmasksTimingMarksAndCutsLapsNumberedFromTwo)
 {
     TelemetryWriter writer = outing(50);
     ASSERT_NE(writer.timing_key(), 0);
-    writer.lap_mark(10.0f);   // the out-lap: no sectors, dropped
+    writer.lap_mark(10.0f);  // the out-lap: no sectors, dropped
     writer.sector_mark(1, 38.1f);
     writer.sector_mark(2, 65.25f);
     writer.lap_mark(93.456f);
@@ -333,7 +356,9 @@ TEST_F(TelemetryReaderTest, RedrawsTheProgressOnlyWhereItLooksDifferent)
     load(test.save(outing(4000)));
     const std::vector<SurfaceCall> bars = window.progress.calls_of("filled_box");
     ASSERT_GE(bars.size(), 2u);
-    const auto pixels = [&](const SurfaceCall& bar) { return std::lround(bar.args[2] * window.progress.pixel_width() / 100); };
+    const auto pixels = [&](const SurfaceCall& bar) {
+        return std::lround(bar.args[2] * window.progress.pixel_width() / 100);
+    };
     for (size_t i = 1; i < bars.size(); ++i)
         EXPECT_TRUE(bars[i].colour != bars[i - 1].colour || pixels(bars[i]) != pixels(bars[i - 1])) << i;
     EXPECT_LT(bars.size(), 4000u / 40);
@@ -455,7 +480,8 @@ TEST_F(TelemetryReaderTest, AFileThatCannotBeLoadedIsNamedWithItsReason)
         const fs::path path = test.simulator_folder / name;
         load(path);
         EXPECT_THAT(window.message_texts(), ElementsAre(text + "\r\n" + path.string()));
-        EXPECT_THAT(test.root.read("sim/lapscope/debug.log"), HasSubstr("telemetry file " + path.string() + ": " + text));
+        EXPECT_THAT(test.root.read("sim/lapscope/debug.log"),
+                    HasSubstr("telemetry file " + path.string() + ": " + text));
         EXPECT_EQ(store.block_count, 0);
         EXPECT_FALSE(store.busy);
     }
@@ -573,5 +599,5 @@ TEST_F(TelemetryReaderTest, AFileWithUnknownRecordTypesSkipsThoseBytes)
     EXPECT_EQ(store.at(1, 1), 3.0f);
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

@@ -43,7 +43,8 @@ protected:
         records = static_cast<int64_t>(writer.bytes().size());
         for (int64_t i = 0; i < outing_rows; ++i) {
             if (i % 1000 == 0 || i == rows_per_stretch)
-                writer.conditions({.aids1 = static_cast<uint8_t>(i % 7), .rain = 0.001f * static_cast<float>(i % 97),
+                writer.conditions({.aids1 = static_cast<uint8_t>(i % 7),
+                                   .rain = 0.001f * static_cast<float>(i % 97),
                                    .air_temp_kelvin = 290.0f + static_cast<float>(i % 13)});
             if (i % rows_per_lap == rows_per_lap - 1)
                 writer.lap_mark(time_of(i));
@@ -56,15 +57,25 @@ protected:
 
     std::vector<float> row_values(int64_t i) const
     {
-        const auto wave = [i](double period, double size) { return static_cast<float>(size * std::sin(static_cast<double>(i) / period)); };
+        const auto wave = [i](double period, double size) {
+            return static_cast<float>(size * std::sin(static_cast<double>(i) / period));
+        };
         return sample_values(channels, {
-            {"time", time_of(i)}, {"x", static_cast<float>(i)}, {"z", 5}, {"throttle", 0.5f + wave(31, 0.5)},
-            {"unfiltered throttle", 0.5f + wave(29, 0.5)}, {"steering", wave(17, 0.3)},
-            {"unfiltered steering", wave(19, 0.3)}, {"fl tyre left temp", 350 + wave(41, 20)},
-            {"fl tyre center temp", 355 + wave(43, 20)}, {"rr tyre right temp", 340 + wave(47, 20)},
-            {"fl suspension deflection", wave(7, 0.02)}, {"rr suspension deflection", wave(11, 0.03)},
-            {"fr undertray ride height", 0.05f + wave(13, 0.01)}, {"rl wheelspin", wave(23, 3)},
-        });
+                                           {"time", time_of(i)},
+                                           {"x", static_cast<float>(i)},
+                                           {"z", 5},
+                                           {"throttle", 0.5f + wave(31, 0.5)},
+                                           {"unfiltered throttle", 0.5f + wave(29, 0.5)},
+                                           {"steering", wave(17, 0.3)},
+                                           {"unfiltered steering", wave(19, 0.3)},
+                                           {"fl tyre left temp", 350 + wave(41, 20)},
+                                           {"fl tyre center temp", 355 + wave(43, 20)},
+                                           {"rr tyre right temp", 340 + wave(47, 20)},
+                                           {"fl suspension deflection", wave(7, 0.02)},
+                                           {"rr suspension deflection", wave(11, 0.03)},
+                                           {"fr undertray ride height", 0.05f + wave(13, 0.01)},
+                                           {"rl wheelspin", wave(23, 3)},
+                                       });
     }
 
     fs::path save() const { return folder.write("telemetry.spt", writer.bytes()); }
@@ -161,5 +172,5 @@ TEST_F(TelemetryRecordsTest, RowsEndWhereAChangedFileEndsItsData)
               static_cast<int64_t>(ending_row));
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

@@ -32,14 +32,14 @@ TEST(FieldValue, ReadsItemsOfDescriptionTexts)
         {lap, "laptime", "1.23.456"},
         {lap, "SECTOR2", "0.29.871"},  // the last item runs to the end
         {lap, "AIDS", ""},
-        {"A=x y B=1", "A", "x y"},     // a value keeps its inner blanks
+        {"A=x y B=1", "A", "x y"},  // a value keeps its inner blanks
         {outing, "DATE", "13-01-2003 17:41"},
         {outing, "VEH", "F1 2002"},
         {outing, "TER", "monaco.trk"},  // found inside the driver's name first
         {"  KEY =  padded   NEXT=1", "KEY", "padded"},
-        {"A=x=1", "A", "x="},           // no blank before the next "=": cut after it
+        {"A=x=1", "A", "x="},  // no blank before the next "=": cut after it
         {"A=", "A", ""},
-        {"NAME only", "NAME", ""},      // no "=" follows the key
+        {"NAME only", "NAME", ""},  // no "=" follows the key
     };
     for (const FieldCase& c : cases)
         EXPECT_EQ(get_field_value(c.text, c.key), c.value) << c.text << " / " << c.key;
@@ -47,11 +47,13 @@ TEST(FieldValue, ReadsItemsOfDescriptionTexts)
 
 TEST(LapTimeText, FormatsMinutesAndRoundedSeconds)
 {
+    // clang-format off
     const std::pair<double, const char*> cases[] = {
         {83.456, "1.23.456"}, {9.5, "0.09.500"},       {119.9996, "1.60.000"},
         {9999, "166.39.000"}, {0, "0.00.000"},         {60, "1.00.000"},
         {-5, "-1.55.000"},    {59.99949, "0.59.999"},
     };
+    // clang-format on
     for (auto [seconds, text] : cases)
         EXPECT_EQ(format_lap_time(seconds), text) << seconds;
 }
@@ -123,7 +125,10 @@ TEST(PathText, ShowsFileSystemNamesInTheCodePageOfShownTexts)
         {"/laps/plain.lap", "/laps/plain.lap"},
         {"/home/j\xC3\xBCrgen/Br\xC3\xBCnn.lap", "/home/j\xFCrgen/Br\xFCnn.lap"},
         {"\xE2\x82\xAC \xC5\x93 \xE2\x80\x94", "\x80 \x9C \x97"},  // in the code page's 0x80..0x9F
-        {"\xC5\x82\xC3\xB3" "d\xC5\xBA \xF0\x9F\x8F\x81", "?\xF3" "d? ?"},  // outside it: one "?" each
+        {"\xC5\x82\xC3\xB3"
+         "d\xC5\xBA \xF0\x9F\x8F\x81",
+         "?\xF3"
+         "d? ?"},  // outside it: one "?" each
         // No UTF-8: a name made from the code page's own texts, cut, overlong or a surrogate.
         {"M\xFCller.lap", "M\xFCller.lap"},
         {"cut\xC3", "cut\xC3"},
@@ -161,11 +166,16 @@ TEST(TextBasics, TrimsBlanksOnly)
 
 TEST(TextBasics, ComparesWindows1252LettersIgnoringCase)
 {
-    EXPECT_TRUE(equal_ignoring_case("N\xDC" "RBURGRING", "n\xFCrburgring"));
+    EXPECT_TRUE(equal_ignoring_case("N\xDC"
+                                    "RBURGRING",
+                                    "n\xFCrburgring"));
     EXPECT_TRUE(equal_ignoring_case("\x8A\x8C\x8E\x9F", "\x9A\x9C\x9E\xFF"));
     EXPECT_FALSE(equal_ignoring_case("\xD7", "\xF7"));  // multiplication and division signs
     EXPECT_FALSE(equal_ignoring_case("ab", "abc"));
-    EXPECT_EQ(upper_case("stra\xDF" "e"), "STRA\xDF" "E");  // sharp s has no capital here
+    EXPECT_EQ(upper_case("stra\xDF"
+                         "e"),
+              "STRA\xDF"
+              "E");  // sharp s has no capital here
     EXPECT_EQ(find_ignoring_case("DRIVER=Peter", "ter"), 9u);
     EXPECT_EQ(find_ignoring_case("abc", "x"), std::string::npos);
     EXPECT_EQ(find_ignoring_case("abc", "", 2), 2u);
@@ -174,11 +184,13 @@ TEST(TextBasics, ComparesWindows1252LettersIgnoringCase)
 
 TEST(TextBasics, ReadsTheNumberAtTheStart)
 {
+    // clang-format off
     const std::pair<const char*, double> cases[] = {
         {"23.456", 23.456}, {"23.456abc", 23.456}, {"  -1.5", -1.5}, {"+7", 7},  {".5", 0.5},
         {"5.", 5},          {"1e3x", 1000},        {"2e", 2},        {"2e+", 2}, {"abc", 0},
         {"", 0},            {"-", 0},              {".", 0},         {"1,5", 1}, {"1e-999", 0},
     };
+    // clang-format on
     for (auto [text, value] : cases)
         EXPECT_DOUBLE_EQ(number_at_start(text), value) << text;
     EXPECT_EQ(number_at_start("1e999"), std::numeric_limits<double>::infinity());
@@ -188,10 +200,11 @@ TEST(TextBasics, ReadsTheNumberAtTheStart)
 
 TEST(ValueHelpers, RoundsHalvesToEven)
 {
-    const std::pair<double, double> cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {2.4, 2}, {2.6, 3}, {0.5, 0}};
+    const std::pair<double, double> cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4},
+                                               {2.4, 2}, {2.6, 3}, {0.5, 0}};
     for (auto [value, rounded] : cases)
         EXPECT_EQ(round_half_even(value), rounded) << value;
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

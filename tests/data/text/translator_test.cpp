@@ -118,5 +118,5 @@ TEST_F(Translation, CacheStopsGrowingAtItsSize)
     EXPECT_EQ(translator.translate("Lap"), "Tour") << "cached texts keep their place";
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope

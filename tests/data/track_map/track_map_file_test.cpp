@@ -22,11 +22,13 @@ TrackSegment line(float x1, float z1, float x2, float z2, float type)
     return {x1, z1, x2, z2, type};
 }
 
+// clang-format off
 const std::vector<TrackSegment> mixed_segments{
     line(0, 0, 100, 0, segment_outline),      line(100, 0, 100, 50, segment_boundary),
     line(0, 5, 100, 5, segment_outline_light), line(7, 7, 8, 8, 7),  // an unknown type: kept only
     line(-5, 1, -5, 9, segment_boundary),
 };
+// clang-format on
 
 class TrackMapFileTest : public ::testing::Test {
 protected:
@@ -106,9 +108,9 @@ struct NameChecks {
 TEST_F(TrackMapFileTest, EitherNameCheckMakesTheFileValid)
 {
     const float right = track_name_check("Testring");
-    for (const NameChecks& checks : {NameChecks{"first wrong", right + 1, right, true},
-                                     NameChecks{"second wrong", right, right + 1, true},
-                                     NameChecks{"both wrong", right + 1, right + 2, false}}) {
+    for (const NameChecks& checks :
+         {NameChecks{"first wrong", right + 1, right, true}, NameChecks{"second wrong", right, right + 1, true},
+          NameChecks{"both wrong", right + 1, right + 2, false}}) {
         SCOPED_TRACE(checks.name);
         TestDataContext fresh;
         fresh.store.start_new_data_set("Testring");
@@ -121,8 +123,7 @@ TEST_F(TrackMapFileTest, EitherNameCheckMakesTheFileValid)
 
         EXPECT_EQ(fresh_map.track_file_valid(), checks.valid);
         EXPECT_EQ(fresh_map.track_boundary_count(), 2) << "a file that fails its checks is still used";
-        EXPECT_EQ(debug_log_messages(fresh.program_folder),
-                  checks.valid ? std::vector<std::string>{} : conflict_lines);
+        EXPECT_EQ(debug_log_messages(fresh.program_folder), checks.valid ? std::vector<std::string>{} : conflict_lines);
     }
 }
 
@@ -229,5 +230,5 @@ TEST_F(TrackMapFileTest, DamagedFilesKeepWhatFitsAndAreNotValid)
     }
 }
 
-} // namespace
-} // namespace lapscope
+}  // namespace
+}  // namespace lapscope
