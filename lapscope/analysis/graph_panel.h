@@ -17,6 +17,16 @@ class TelemetryStore;
 class Translator;
 struct GraphTable;
 
+// Where a summary graph's value columns go: in the large font when all of them fit the panel's
+// width, else in the largest font down to the small one in which they do; where even that is
+// too narrow, only the first columns that fit whole are drawn.
+struct SummaryColumns {
+    double font_size = 0;  // of the values
+    double first_x = 0;
+    double spacing = 0;
+    int shown = 0;
+};
+
 // The main window's working memory for drawing graphs, allocated once and reused by every
 // drawing. The series buffers hold one channel of one block each from index 1 (index 0 is not
 // used); no drawing keeps data in them from one call to the next.
@@ -32,8 +42,8 @@ struct GraphScratch {
     std::vector<float> series_shade;  // the shading channel of a ZVALUE graph
     // Blocks that printed a column (statistics table, summary) in the graph being drawn.
     int items_drawn = 0;
-    // Per graph, the columns its summary is to show, counted while it has none drawn.
-    std::array<int, max_graphs> summary_columns{};
+    // Per graph, its summary's columns, fitted while it has none drawn.
+    std::array<SummaryColumns, max_graphs> summary_columns{};
     // Room for the points of a histogram's line.
     std::vector<QPointF> line_points;
 };

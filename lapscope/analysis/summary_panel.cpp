@@ -94,16 +94,6 @@ int column_count(GraphPanel& panel, const std::vector<SummaryRow>& rows)
     return count;
 }
 
-// Where the value columns go: in the large font when all of them fit the panel's width, else
-// in the largest font down to the small one in which they do; where even that is too narrow,
-// only the first columns that fit whole are drawn.
-struct SummaryColumns {
-    double font_size;  // of the values
-    double first_x;
-    double spacing;
-    int shown;
-};
-
 SummaryColumns fit_columns(GraphPanel& panel, const std::vector<SummaryRow>& rows, double label_w5, int wanted)
 {
     Canvas& canvas = panel.canvas;
@@ -181,12 +171,11 @@ void draw_summary(GraphPanel& panel, int block)
     const double h = canvas.text_height("0");
 
     const SummaryPlace place = summary_place(panel, rows.size(), h);
-    int& wanted = panel.scratch.summary_columns[panel.g];
+    SummaryColumns& columns = panel.scratch.summary_columns[panel.g];
     if (panel.scratch.items_drawn == 0) {
         draw_row_labels(canvas, rows, place, w5, panel.font_sizes.small);
-        wanted = column_count(panel, rows);
+        columns = fit_columns(panel, rows, w5, column_count(panel, rows));
     }
-    const SummaryColumns columns = fit_columns(panel, rows, w5, wanted);
     if (panel.scratch.items_drawn >= columns.shown)
         return;
 
