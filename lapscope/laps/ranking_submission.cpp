@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "lapscope/data/base/debug_log.h"
 #include "lapscope/data/host/data_context.h"
@@ -18,6 +17,7 @@
 #include "lapscope/data/ranking/ranking_request.h"
 #include "lapscope/data/store/telemetry_store.h"
 #include "lapscope/data/store/work_in_progress.h"
+#include "lapscope/data/text/path_text.h"
 #include "lapscope/data/text/text_basics.h"
 #include "lapscope/data/text/translator.h"
 #include "lapscope/laps/dialog_boxes.h"
@@ -66,18 +66,14 @@ private:
 // sent: an older _temp.lap would go up in its place.
 bool upload_lap(DataContext& context, UploadStatusLine& status, int lap, const std::string& remote_path)
 {
-    // Named in full, so a box about it says which folder could not take it.
-    std::error_code error;
-    const std::filesystem::path full_path = std::filesystem::absolute(upload_copy, error);
-    const std::filesystem::path& copy = error ? upload_copy : full_path;
-    const bool saved = save_lap_file(context, copy, lap, lap_file::upload_detail);
+    const bool saved = save_lap_file(context, upload_copy, lap, lap_file::upload_detail);
     context.feedback.pump_messages();
     if (!saved) {
-        context.log.debug_log("lap upload failed: " + copy.string() + " could not be written");
+        context.log.debug_log("lap upload failed: " + shown_full_path(upload_copy) + " could not be written");
         status.set_upload_status("Failed to upload telemetry data");
         return false;
     }
-    const bool sent = ftp_upload_telemetry(context, status, copy, remote_path);
+    const bool sent = ftp_upload_telemetry(context, status, upload_copy, remote_path);
     context.feedback.pump_messages();
     return sent;
 }

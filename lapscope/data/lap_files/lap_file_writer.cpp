@@ -220,11 +220,7 @@ bool save_lap_file(DataContext& context, const std::filesystem::path& path, int 
 
     const std::string checksum_line = std::string(lap_file::checksum_key) + "=" + binary_signature(body) + "\r\n";
     if (const auto failure = replace_file(path, checksum_line + body)) {
-        // A path in the current folder is shown in full, so the box says where it is.
-        std::error_code error;
-        const std::filesystem::path full = std::filesystem::absolute(path, error);
-        context.dialogs.message_box("The lap file cannot be written:\r\n" + shown_path(error ? path : full) + "\r\n" +
-                                        *failure,
+        context.dialogs.message_box("The lap file cannot be written:\r\n" + shown_full_path(path) + "\r\n" + *failure,
                                     MessageIcon::critical, MessageButtons::ok);
         return false;
     }

@@ -27,4 +27,11 @@ std::string shown_path(const std::filesystem::path& path)
     return cp1252_from_utf8(path.string());
 }
 
+std::string shown_full_path(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    return shown_path(error ? path : full);
+}
+
 }  // namespace lapscope

@@ -18,5 +18,7 @@ std::string file_name_of_path(std::string_view path);
 // A path as the user wrote it, for a message: the file system's names are UTF-8, shown texts
 // Windows-1252.
 std::string shown_path(const std::filesystem::path& path);
+// The same, made absolute first, so that a name in the current folder says where it is.
+std::string shown_full_path(const std::filesystem::path& path);
 
 }  // namespace lapscope
