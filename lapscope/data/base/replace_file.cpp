@@ -43,10 +43,11 @@ int create_temporary_beside(const std::filesystem::path& target, std::filesystem
 {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
+        char digits[random_hex_digits + 1];
+        std::snprintf(digits, sizeof digits, "%0*x", static_cast<int>(random_hex_digits),
+                      static_cast<unsigned>(random()));
         temporary = target;
-        temporary.replace_filename("." + target.filename().string() + suffix);
+        temporary.replace_filename("." + target.filename().string() + "." + digits + std::string(temporary_suffix));
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
