@@ -25,8 +25,8 @@ std::string held_message(const std::filesystem::path& temp)
 // Whether the descriptor's file is the one at `path` now (not a link, not a newer file).
 bool is_at_name(int fd, const std::filesystem::path& path)
 {
-    struct stat open_file {
-    }, named{};
+    struct stat open_file {};
+    struct stat named {};
     return ::fstat(fd, &open_file) == 0 && ::lstat(path.c_str(), &named) == 0 && open_file.st_dev == named.st_dev &&
            open_file.st_ino == named.st_ino;
 }

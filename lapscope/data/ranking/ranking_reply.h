@@ -16,8 +16,8 @@ struct RankingReply {
 };
 
 // The reply in `body` (the whole reply; blanks at both ends and line breaks at its end are
-// trimmed here); a body without "STATUS:" reads as code
-// "-1" with `unable_to_connect` as the message.
+// trimmed here); a body without "STATUS:" reads as code "-1" with `unable_to_connect` as the
+// message.
 RankingReply parse_ranking_reply(std::string_view body, std::string_view unable_to_connect);
 
 // The remote path an extra "UPLOAD_TO:<path>" asks the lap to be uploaded to (the whole extra
