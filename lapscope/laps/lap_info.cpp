@@ -94,6 +94,9 @@ constexpr Colour green_flag_paint = 0x00C000;
 constexpr Colour red_flag_paint = 0x0000C0;
 constexpr Colour yellow_flag_paint = 0x00C0C0;
 
+// "°C" in the code page (octal, so the C is not read as a hex digit).
+constexpr char degrees_celsius[] = "\260C";
+
 int to_pixels(int twips)
 {
     return qRound(static_cast<double>(twips) / twips_per_pixel);
@@ -296,10 +299,8 @@ void LapInfo::show_lap_info()
     sector2_->setText(to_qstring(lap_value("SECTOR2")));
     const std::string aids = lap_value("AIDS");
     aids_->setText(to_qstring(aids));
-    air_temperature_->setText(to_qstring(lap_value("AIR_TEMP") + "\xB0"
-                                                                 "C"));
-    track_temperature_->setText(to_qstring(lap_value("TRK_TEMP") + "\xB0"
-                                                                   "C"));
+    air_temperature_->setText(to_qstring(lap_value("AIR_TEMP") + degrees_celsius));
+    track_temperature_->setText(to_qstring(lap_value("TRK_TEMP") + degrees_celsius));
     rain_->setText(to_qstring(lap_value("RAIN") + " / " + lap_value("TRK_WET") + "%"));
 
     fit_to_texts();

@@ -433,8 +433,8 @@ TEST_F(ArcpatchTest, HeldTemporaryIsLeftAloneAndALeftOverOneIsTakenOver)
 TEST_F(ArcpatchTest, ArchiveOnAnotherFileSystemIsReplacedThroughACopyBesideIt)
 {
     const fs::path other_file_system = "/dev/shm";
-    struct stat here {
-    }, there{};
+    struct stat here {};
+    struct stat there {};
     if (::stat(folder.path().c_str(), &here) != 0 || ::stat(other_file_system.c_str(), &there) != 0 ||
         here.st_dev == there.st_dev)
         GTEST_SKIP() << "no second file system to work in";
