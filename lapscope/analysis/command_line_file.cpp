@@ -24,4 +24,14 @@ CommandLineFile command_line_file(const std::string& text)
     return {trimmed.substr(1, trimmed.size() - 2), true};
 }
 
+std::string command_line_to_hand_over(const std::string& text, const std::filesystem::path& current_folder)
+{
+    const CommandLineFile file = command_line_file(text);
+    const std::filesystem::path named(file.path);
+    if (file.path.empty() || named.is_absolute())
+        return text;
+    const std::string full = (current_folder / named).lexically_normal().string();
+    return file.quoted ? '"' + full + '"' : full;
+}
+
 }  // namespace lapscope

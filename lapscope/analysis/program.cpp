@@ -126,11 +126,13 @@ void Program::show_lap_info()
 void Program::hand_over_to_running_copy()
 {
     if (!command_line_.empty()) {
-        settings_->save_path(hand_over_setting::section, hand_over_setting::key, command_line_);
+        std::error_code error;
+        const std::string handed_over = command_line_to_hand_over(command_line_, std::filesystem::current_path(error));
+        settings_->save_path(hand_over_setting::section, hand_over_setting::key, handed_over);
         // The running copy would never hear of the file: say so here, where the user started it.
         if (!settings_->write_failure().empty()) {
             StandardBoxes(application_title_)
-                .message_box(command_line_file(command_line_).path +
+                .message_box(command_line_file(handed_over).path +
                                  " could not be handed over to the running copy of the program.\r\n" +
                                  settings_->write_failure() + ".",
                              MessageIcon::exclamation, MessageButtons::ok);

@@ -143,5 +143,27 @@ TEST(CommandLineFile, TrimsAndUnquotes)
     }
 }
 
+// A second copy started in another folder hands over the file it was given, not a name the
+// running copy would find in its own folder.
+TEST(CommandLineFile, AHandedOverNameIsMadeFullInTheSecondCopysFolder)
+{
+    struct Case {
+        std::string text, handed_over;
+    };
+    const Case cases[] = {
+        {"telemetry.spt", "/home/kit/outings/telemetry.spt"},
+        {"\"my outing.spt\"", "\"/home/kit/outings/my outing.spt\""},
+        {"  ../telemetry.spt ", "/home/kit/telemetry.spt"},
+        {"\"/sim/telemetry.spt\"", "\"/sim/telemetry.spt\""},
+        {"/sim/telemetry.spt", "/sim/telemetry.spt"},
+        {"", ""},
+        {"\"", "\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(command_line_to_hand_over(c.text, "/home/kit/outings"), c.handed_over);
+    }
+}
+
 }  // namespace
 }  // namespace lapscope

@@ -141,6 +141,42 @@ TEST(Program, AFirstCopyWarnsOnceThatItsSettingsCannotBeSaved)
                 HasSubstr("The settings file " + unwritable.folder().string()));
 }
 
+// Whether any block of the store names `driver` (the data set's description does).
+bool names_driver(const TelemetryStore& store, const std::string& driver)
+{
+    for (int block = 1; block <= store.block_count; ++block)
+        if (store.block_desc[block].find(driver) != std::string::npos)
+            return true;
+    return false;
+}
+
+// Two shells in two folders, each with its own telemetry.spt: the running copy loads the
+// outing the second copy was given, not the file of that name in its own folder.
+TEST(Program, ASecondCopyInAnotherFolderHandsOverTheFileItWasGiven)
+{
+    TempFolder root;
+    const std::filesystem::path program_folder = root.path() / "sim" / "lapscope";
+    std::filesystem::create_directories(program_folder);
+    root.write("robin/telemetry.spt", make_demo_outing({.flying_laps = 2}));
+    root.write("kit/telemetry.spt", make_demo_outing({.driver = demo_reference_driver, .flying_laps = 2}));
+    const InCurrentFolder in_robins_folder(root.path() / "robin");
+    const BoxCloser boxes;
+    Program first(program_folder, "telemetry.spt");
+    ASSERT_TRUE(first.start());
+    const TelemetryStore& store = first.home().data_context().store;
+    ASSERT_TRUE(names_driver(store, demo_player.name));
+
+    {
+        const InCurrentFolder in_kits_folder(root.path() / "kit");
+        Program second(program_folder, "telemetry.spt");
+        EXPECT_FALSE(second.start());
+    }
+    EXPECT_EQ(loadme(), (root.path() / "kit" / "telemetry.spt").string());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return names_driver(store, demo_reference_driver.name); }, 10000));
+    EXPECT_THAT(boxes.texts(), IsEmpty());
+    QApplication::setApplicationDisplayName(QString());
+}
+
 // A simulator folder with the demo outing, a short outing of another track, and the program
 // folder inside it.
 struct TwoOutings {
