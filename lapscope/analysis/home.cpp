@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QWindowStateChangeEvent>
 #include <QFrame>
-#include <QInputDialog>
 #include <QLabel>
 #include <QTime>
 #include <QToolButton>
@@ -50,8 +49,10 @@ std::filesystem::path help_document(const std::filesystem::path& program_folder)
 
 }  // namespace
 
+// The window draws its own title and window buttons and covers the screen: a window manager's
+// frame would add a second set of both.
 Home::Home(HomeServices services, QWidget* parent)
-    : QWidget(parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , services_(std::move(services))
     , timer_(this)
     , boxes_(services_.application_title)
@@ -345,10 +346,10 @@ bool Home::eventFilter(QObject* watched, QEvent* event)
 void Home::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+    // The caption keeps the application title on focus loss: the task bar and the window list
+    // show it.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
         controls_.button_frame->hide();
-        set_caption("lostfocus");
-    }
     // A restored window is placed again: its size may have changed while it was minimised.
     if (event->type() == QEvent::WindowStateChange && !isMinimized() &&
         (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized))
@@ -418,10 +419,7 @@ DrawSurface& Home::graph_panel_0()
 std::string Home::password_box(const std::string& prompt, const std::string& title)
 {
     const WorkInProgress work(services_.store);
-    bool accepted = false;
-    const QString typed = QInputDialog::getText(this, to_qstring(title), to_qstring(prompt), QLineEdit::Password,
-                                                QString(), &accepted);
-    return accepted ? to_cp1252(typed) : std::string();
+    return boxes_.password_box(prompt, title, this);
 }
 
 void Home::open_document(const std::filesystem::path& path)

@@ -56,7 +56,7 @@ FontSizes place_home_controls(const WindowTwips& window, int screen_width, Contr
     background = {0, 0, sw, sh};
     button_frame.left = 0;
     button_frame.top = 0;
-    button_frame.width = window.outer_width;
+    button_frame.width = sw;
     timing = {0.135 * sw, 0.06 * sh, 0.833 * sw, 0.175 * sh};
     lap_scroll.left = timing.left;
     lap_scroll.top = timing.top + timing.height;
@@ -92,17 +92,19 @@ FontSizes place_home_controls(const WindowTwips& window, int screen_width, Contr
     shadow.left = title.left + 26;
     shadow.top = title.top + 26;
     shadow.width = title.width;
+    // The window-edge controls keep to the inner size: whatever a window manager's frame adds
+    // to the outer size is not the window's to draw on, and a box placed there cannot be read.
     auto& progress = rects.at("progressbox");
     progress.left = 100;
-    progress.top = window.outer_height - progress.height - 150;
-    progress.width = window.outer_width - 200;
+    progress.top = sh - progress.height - 150;
+    progress.width = sw - 200;
 
     // The small buttons keep a right margin of their own top distance plus a fixed extra.
     const std::pair<const char*, double> right_edge_buttons[] = {
         {"BTN_Exit", 200}, {"BTN_Return", 1000}, {"BTN_Minimise", 600}};
     for (const auto& [name, extra] : right_edge_buttons) {
         auto& button = rects.at(name);
-        button.left = window.outer_width - button.width - button.top - extra;
+        button.left = sw - button.width - button.top - extra;
     }
     return fonts;
 }

@@ -33,6 +33,7 @@ namespace {
 
 constexpr int window_width = 8700;
 constexpr int window_height = 7860;
+constexpr int window_edge_pixels = 2;
 constexpr int list_left = 360;
 constexpr int list_top = 1080;
 constexpr int list_width = 7995;
@@ -176,6 +177,16 @@ void LapBrowser::create_controls()
 
     shape2->lower();
     image1_->lower();
+
+    // The window has no frame of a window manager's: without an edge of its own the black window
+    // melts into the black graph panels behind it.
+    auto* edge = new QFrame(this);
+    edge->setObjectName("WindowEdge");
+    edge->setGeometry(rect());
+    edge->setStyleSheet(QString("QFrame#WindowEdge { border: %1px solid rgb(187,187,255); background: transparent; }")
+                            .arg(window_edge_pixels));
+    edge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    edge->raise();
 }
 
 void LapBrowser::connect_controls()

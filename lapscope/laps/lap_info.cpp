@@ -68,12 +68,13 @@ constexpr int aid_row_width = 18 * aid_icon_size + 2 * aid_frame_margin;
 constexpr double aid_code_points = 6.5;
 constexpr int verdict_top = 3480;
 constexpr int flag_size = 420;
-constexpr int status_top = 3900;
-constexpr int button_frame_top = 4200;
+// The status line keeps clear of the flag above it and of the window's frame below it.
+constexpr int status_top = 3990;
+constexpr int button_frame_top = 4410;
 constexpr int button_top = 200;
 constexpr int button_size = 495;
 constexpr int button_step = 600;
-constexpr int window_height = 5100;
+constexpr int window_height = 5310;
 // Pixels a label needs beside its text's advance so that nothing of the last letter is cut.
 constexpr int text_slack = 4;
 

@@ -1,8 +1,12 @@
 #include "lapscope/platform/standard_boxes.h"
 
+#include <QInputDialog>
+#include <QLayout>
+#include <QSpacerItem>
 #include <QMessageBox>
 
 #include "lapscope/platform/text_codec.h"
+#include "lapscope/platform/title_room.h"
 
 namespace lapscope {
 
@@ -77,10 +81,24 @@ MessageAnswer StandardBoxes::message_box(const std::string& text, MessageIcon ic
         return message_hook_(text, icon, buttons);
     QMessageBox box(box_icon(icon), to_qstring(title_), to_qstring(text), box_buttons(buttons), parent);
     box.setTextFormat(Qt::PlainText);
+    make_room_for_title(box);
     box.setEscapeButton(buttons == MessageButtons::yes_no      ? QMessageBox::No
                         : buttons == MessageButtons::ok_cancel ? QMessageBox::Cancel
                                                                : QMessageBox::Ok);
     return answer_of(box.exec(), buttons);
+}
+
+std::string StandardBoxes::password_box(const std::string& prompt, const std::string& title, QWidget* parent) const
+{
+    QInputDialog box(parent);
+    box.setWindowTitle(to_qstring(title));
+    box.setLabelText(to_qstring(prompt));
+    box.setTextEchoMode(QLineEdit::Password);
+    // A box of one size: a window manager gives it no resize handle, and the title fits.
+    box.adjustSize();  // lays the box out
+    box.layout()->setSizeConstraint(QLayout::SetFixedSize);
+    box.layout()->addItem(new QSpacerItem(width_for_title(box), 0));
+    return box.exec() == QDialog::Accepted ? to_cp1252(box.textValue()) : std::string();
 }
 
 }  // namespace lapscope

@@ -22,6 +22,9 @@ public:
     MessageAnswer message_box(const std::string& text, MessageIcon icon, MessageButtons buttons,
                               QWidget* parent = nullptr) const;
 
+    // The typed text, or empty when the box was cancelled. The text is hidden as it is typed.
+    std::string password_box(const std::string& prompt, const std::string& title, QWidget* parent = nullptr) const;
+
     void set_message_hook(MessageHook hook) { message_hook_ = std::move(hook); }
 
 private:

@@ -39,13 +39,13 @@ ControlRects created_rects(int group_buttons)
 // A 1024 by 768 pixel drawing area inside a frame of 8 pixels across and 24 down.
 constexpr WindowTwips window{15360, 11520, 15480, 11880};
 
-TEST(HomePlacement, PlacesEveryControlForTheInnerAndOuterSize)
+TEST(HomePlacement, PlacesEveryControlForTheInnerSize)
 {
     ControlRects rects = created_rects(5);
     place_home_controls(window, 1024, rects);
 
     expect_rect(rects, "homeBackground", {0, 0, 15360, 11520});
-    expect_rect(rects, "ButtonFrame", {0, 0, 15480, 855});
+    expect_rect(rects, "ButtonFrame", {0, 0, 15360, 855});
     expect_rect(rects, "TimingWindow", {2073.6, 691.2, 12794.88, 2016});
     expect_rect(rects, "lap_scroll", {2073.6, 2707.2, 12794.88, 255});
     expect_rect(rects, "outing_scroll", {14868.48, 691.2, 255, 2016});
@@ -60,11 +60,12 @@ TEST(HomePlacement, PlacesEveryControlForTheInnerAndOuterSize)
     expect_rect(rects, "BTN_back_4", {153.6, 2465.28 + 0.24 * 11520, 1536, 345.6});
     expect_rect(rects, "LabelTitle", {2073.6, 69.12, 12794.88, 600});
     expect_rect(rects, "LabelTitleShadow", {2099.6, 95.12, 12794.88, 600});
-    expect_rect(rects, "progressbox", {100, 11880 - 375 - 150, 15280, 375});
-    // Right-aligned on the outer width: exit rightmost, minimise 400 left of it, return 400 further.
-    expect_rect(rects, "BTN_Exit", {14785, 180, 315, 315});
-    expect_rect(rects, "BTN_Minimise", {14385, 180, 315, 315});
-    expect_rect(rects, "BTN_Return", {13985, 180, 315, 315});
+    // The window-edge controls keep inside what a frame leaves of the window.
+    expect_rect(rects, "progressbox", {100, 11520 - 375 - 150, 15160, 375});
+    // Right-aligned: exit rightmost, minimise 400 left of it, return 400 further.
+    expect_rect(rects, "BTN_Exit", {14665, 180, 315, 315});
+    expect_rect(rects, "BTN_Minimise", {14265, 180, 315, 315});
+    expect_rect(rects, "BTN_Return", {13865, 180, 315, 315});
 }
 
 TEST(HomePlacement, PlacesAsManyGroupButtonsAsThereAre)

@@ -440,6 +440,20 @@ TEST_F(LapBrowserTest, ClearButtonReadsAtRest)
     EXPECT_GE(strongest_contrast(face, face.rect().adjusted(3, 3, -3, -3), face_colour), readable_contrast);  // the "C"
 }
 
+// Frameless and black over black graph panels: its own edge shows where it ends, all round.
+TEST_F(LapBrowserTest, TheWindowShowsItsEdge)
+{
+    browser.load_window();
+    const QImage window = browser.grab().toImage();
+    const QRect all = window.rect();
+    for (const QRect side :
+         {QRect(all.topLeft(), QSize(all.width(), 1)), QRect(all.bottomLeft(), QSize(all.width(), 1)),
+          QRect(all.topLeft(), QSize(1, all.height())), QRect(all.topRight(), QSize(1, all.height()))})
+        for (int y = side.top(); y <= side.bottom(); ++y)
+            for (int x = side.left(); x <= side.right(); ++x)
+                ASSERT_GE(contrast_ratio(window.pixelColor(x, y), Qt::black), readable_contrast) << x << "," << y;
+}
+
 TEST_F(LapBrowserTest, MouseWheelScrollsTheListLikeItsScrollBar)
 {
     write_laps({three_laps[0]});

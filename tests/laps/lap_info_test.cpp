@@ -259,6 +259,22 @@ TEST_F(LapInfoTest, LongestDateEveryCaptionAndAllAidIconsFitTheWindow)
     }
 }
 
+// "unable to connect" in red under a red flag reads apart from the flag and from the window's
+// frame round the figures.
+TEST_F(LapInfoTest, TheStatusLineKeepsClearOfTheFlagAndTheFrame)
+{
+    constexpr int clear_pixels = 4;
+    constexpr int frame_pixels = 4;
+    const auto info = open();
+    const QLabel& line = *info->findChild<QLabel*>("LBL_Upload_Status");
+    const QRect status = line.geometry();
+    const QRect box = info->findChild<QFrame*>("BackgroundBox")->geometry();
+    for (const char* flag : {"greenflag", "redflag"})
+        EXPECT_GE(status.top() - info->findChild<QLabel*>(flag)->geometry().bottom(), clear_pixels) << flag;
+    EXPECT_GE(box.bottom() - frame_pixels - status.bottom(), clear_pixels - 1);
+    EXPECT_GE(status.height(), line.fontMetrics().height());
+}
+
 TEST_F(LapInfoTest, RankingButtonShowsTheGlobeOfTheMainWindow)
 {
     const auto info = open();
