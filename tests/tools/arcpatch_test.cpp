@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -479,15 +477,18 @@ TEST_F(ArcpatchTest, HeldTemporaryIsLeftAloneAndALeftOverOneIsTakenOver)
     const pid_t other_run = ::fork();
     ASSERT_GE(other_run, 0);
     if (other_run == 0) {
-        arcpatch::TempArchive temp(temp_archive);
-        temp.file().write("another run's work");
-        (void)::write(claimed[1], "!", 1);
-        ::pause();
-        ::_exit(0);
+        try {
+            arcpatch::TempArchive temp(temp_archive);
+            temp.file().write("another run's work");
+            (void)::write(claimed[1], "!", 1);
+            ::pause();
+        } catch (...) {
+        }
+        ::_exit(1);
     }
     ::close(claimed[1]);
-    char signal = 0;
-    ASSERT_EQ(::read(claimed[0], &signal, 1), 1);
+    char ready = 0;
+    ASSERT_EQ(::read(claimed[0], &ready, 1), 1) << "the other run could not claim temp$$$.mas";
     ::close(claimed[0]);
 
     const ToolRun held = arcpatch({"game.mas", "logo.bmp"});

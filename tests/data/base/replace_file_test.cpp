@@ -1,5 +1,6 @@
 #include "lapscope/data/base/replace_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <gmock/gmock.h>
