@@ -89,8 +89,7 @@ void replace_any_entry(const Workspace& work, std::string_view input)
         return;
     const int index = static_cast<int>(input.size() % before->records.size());
     std::ostringstream discarded;
-    TempArchive temp;
-    const bool replaced = replace_entry(work.archive, work.new_file, *before, index, temp, discarded);
+    const bool replaced = replace_entry(work.archive, work.new_file, *before, index, discarded);
     check_outcome(work, input, replaced, before->records.size());
 }
 

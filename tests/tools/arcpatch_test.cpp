@@ -1,14 +1,16 @@
+#include "tools/arcpatch/temp_archive.h"
 #include "tools/mas_archive_support.h"
 #include "tools/tool_run_support.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <random>
 #include <thread>
 
@@ -191,6 +193,33 @@ TEST_F(ArcpatchTest, NameFieldHolds236Characters)
     EXPECT_TRUE(same_bytes(read_file(archive), before));
 }
 
+// File names come in the terminal's UTF-8; the archive holds them in the simulator's Windows-1252
+// and is matched in it. What the code page cannot hold is refused.
+TEST_F(ArcpatchTest, NamesAreStoredInTheSimulatorsCodePage)
+{
+    write_file(archive, build_mas({mas_entry("x.dat", "x")}));
+    write_file(folder.file("N\xC3\xA4ME.BMP"), "first");
+    write_file(folder.file("n\xC3\xA4me.bmp"), "second");
+
+    EXPECT_EQ(arcpatch({"game.mas", "N\xC3\xA4ME.BMP"}).output, start_lines + "N\xC3\xA4ME.BMP added.\n");
+    EXPECT_EQ(arcpatch({"game.mas", "n\xC3\xA4me.bmp"}).output, start_lines + "N\xC3\xA4ME.BMP replaced.\n");
+
+    const MasArchive after = parse_mas(read_file(archive));
+    ASSERT_EQ(after.count, 2);
+    EXPECT_EQ(after.entries[1].name(), "N\xE4ME.BMP");
+    EXPECT_EQ(inflated(after.entries[1]), "second");
+
+    const std::string before = read_file(archive);
+    write_file(folder.file("N\xE2\x86\x92ME.BMP"), "third");
+    const ToolRun refused = arcpatch({"game.mas", "N\xE2\x86\x92ME.BMP"});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_EQ(refused.output, start_lines +
+                                  "The file name holds \"\xE2\x86\x92\" (U+2192), which a Windows-1252 archive "
+                                  "cannot hold.\n" +
+                                  archive.string() + " is unchanged.\n");
+    EXPECT_TRUE(same_bytes(read_file(archive), before));
+}
+
 TEST_F(ArcpatchTest, MissingOrEmptyParametersShowTheUsage)
 {
     write_file(archive, build_mas(three_entries()));
@@ -292,6 +321,42 @@ TEST_F(ArcpatchTest, UnwritableTemporaryArchiveLeavesTheArchive)
     EXPECT_EQ(run.output, start_lines + "Cannot open " + folder.file("temp$$$.mas").string() + ": Is a directory\n");
     EXPECT_TRUE(same_bytes(read_file(archive), original));
     EXPECT_TRUE(fs::is_directory(folder.file("temp$$$.mas")));
+
+    // The archive is checked before temp$$$.mas is needed.
+    write_file(archive, "not an archive at all");
+    EXPECT_EQ(arcpatch({"game.mas", "logo.bmp"}).output,
+              start_lines + "Sorry, only CUBEMAS 4.10 (Quillet-2002) files are supported.\n" + archive.string() +
+                  " is unchanged.\n");
+}
+
+// The user's own temp$$$.mas (notes, say) is not arcpatch's: a run that changes nothing leaves
+// it be, and a run that would rewrite the archive refuses rather than remove it.
+TEST_F(ArcpatchTest, UsersOwnTemporaryArchiveFileIsNeverRemoved)
+{
+    const fs::path temp_archive = folder.file("temp$$$.mas");
+    const std::string notes = "my set-up notes\r\n";
+    const std::string unchanged = archive.string() + " is unchanged.\n";
+    const std::vector<std::array<std::string, 3>> cases{
+        {"not an archive", "plain text", "Sorry, only CUBEMAS 4.10 (Quillet-2002) files are supported.\n" + unchanged},
+        {"no entries", build_mas({}), archive.string() + " holds no entries; it is unchanged.\n"},
+        {"an archive to patch", build_mas(three_entries()),
+         temp_archive.string() + " is not a left-over of an arcpatch run of yours; arcpatch does not remove it, so "
+                                 "nothing was changed. Move it away and try again.\n"},
+    };
+    write_file(folder.file("logo.bmp"), "logo");
+    for (const auto& [label, bytes, message] : cases) {
+        SCOPED_TRACE(label);
+        write_file(archive, bytes);
+        write_file(temp_archive, notes);
+        fs::last_write_time(temp_archive, fs::file_time_type::clock::now() - std::chrono::hours(1));
+
+        const ToolRun run = arcpatch({"game.mas", "logo.bmp"});
+
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.output, start_lines + message);
+        EXPECT_EQ(read_file(temp_archive), notes);
+        EXPECT_TRUE(same_bytes(read_file(archive), bytes));
+    }
 }
 
 // A file of the user's that bears the scratch name is neither patched nor taken over.
@@ -399,18 +464,32 @@ TEST_F(ArcpatchTest, LinkAtTheTemporaryNameIsRefused)
     }
 }
 
-// While another run holds temp$$$.mas it is left alone; once its holder is gone it is a
-// leftover, and the next run takes it over.
+// While another run holds temp$$$.mas it is left alone; once that run is killed, what it left
+// is a left-over, and the next run takes it over.
 TEST_F(ArcpatchTest, HeldTemporaryIsLeftAloneAndALeftOverOneIsTakenOver)
 {
     const fs::path temp_archive = folder.file("temp$$$.mas");
     const std::string original = build_mas(three_entries());
     write_file(archive, original);
     write_file(folder.file("logo.bmp"), "logo");
-    write_file(temp_archive, "another run's work");
-    const int holder = ::open(temp_archive.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(holder, 0);
-    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    int claimed[2];
+    ASSERT_EQ(::pipe(claimed), 0);
+    const pid_t other_run = ::fork();
+    ASSERT_GE(other_run, 0);
+    if (other_run == 0) {
+        try {
+            arcpatch::TempArchive temp(temp_archive);
+            temp.file().write("another run's work");
+            (void)::write(claimed[1], "!", 1);
+            ::pause();
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    ::close(claimed[1]);
+    char ready = 0;
+    ASSERT_EQ(::read(claimed[0], &ready, 1), 1) << "the other run could not claim temp$$$.mas";
+    ::close(claimed[0]);
 
     const ToolRun held = arcpatch({"game.mas", "logo.bmp"});
 
@@ -421,7 +500,9 @@ TEST_F(ArcpatchTest, HeldTemporaryIsLeftAloneAndALeftOverOneIsTakenOver)
     EXPECT_TRUE(same_bytes(read_file(archive), original));
     EXPECT_EQ(read_file(temp_archive), "another run's work");
 
-    ::close(holder);
+    ::kill(other_run, SIGKILL);
+    ::waitpid(other_run, nullptr, 0);
+    ASSERT_EQ(read_file(temp_archive), "another run's work");
     const ToolRun taken_over = arcpatch({"game.mas", "logo.bmp"});
 
     EXPECT_EQ(taken_over.exit_code, 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 
 namespace lapscope::test {
 namespace {
@@ -124,6 +125,23 @@ TEST_F(TermsetTest, CharactersTheCodePageCannotHoldAreRefused)
         EXPECT_EQ(read_file(dictionary), original);
         EXPECT_EQ(folder.names(), std::vector<std::string>{"telem.dic"});
     }
+}
+
+// The dictionary lies in the simulator's or the user's folder: files of other programs that are
+// named like temporaries stay; only a killed run's temporary of this dictionary goes.
+TEST_F(TermsetTest, OnlyStaleTemporariesOfTheDictionaryGo)
+{
+    write_file(dictionary, "\"Lap saved\" = \"old\"\r\n");
+    for (const std::string name : {".budget.xlsx.0badcafe.tmp", ".config.12345678.tmp", ".telem.dic.0123abcd.tmp"}) {
+        write_file(folder.file(name), "someone's work");
+        fs::last_write_time(folder.file(name), fs::file_time_type::clock::now() - std::chrono::minutes(3));
+    }
+
+    EXPECT_EQ(termset({"telem.dic", "B", "2"}).exit_code, 0);
+
+    EXPECT_EQ(folder.names(),
+              (std::vector<std::string>{".budget.xlsx.0badcafe.tmp", ".config.12345678.tmp", "telem.dic"}));
+    EXPECT_EQ(read_file(folder.file(".budget.xlsx.0badcafe.tmp")), "someone's work");
 }
 
 TEST_F(TermsetTest, FileWithoutLinesIsLeftUntouched)

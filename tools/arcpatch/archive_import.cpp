@@ -2,7 +2,9 @@
 
 #include "archive_rewrite.h"
 #include "file_io.h"
+#include "temp_archive.h"
 #include "tools/ascii_text.h"
+#include "tools/code_page_text.h"
 #include "zlib_stream.h"
 
 #include <cstdint>
@@ -11,11 +13,6 @@
 
 namespace arcpatch {
 namespace {
-
-std::string stored_name(const std::filesystem::path& file)
-{
-    return ascii_text::upper_ascii(file.filename().string());
-}
 
 // Sizes and offsets are signed 32-bit words in the archive.
 std::int32_t format_word(std::int64_t value)
@@ -30,8 +27,8 @@ std::int32_t shifted(std::int32_t offset, std::int32_t delta)
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(offset) + static_cast<std::uint32_t>(delta));
 }
 
-// Taking over temp$$$.mas would remove a file of the user's that bears its name. (A link at
-// the name is refused when the name is claimed.)
+// temp$$$.mas is the run's scratch name: claiming it must never touch the files the run reads.
+// (A link at the name is refused when the name is claimed.)
 void refuse_the_temp_name(const std::filesystem::path& file, std::string_view role)
 {
     const std::filesystem::path temp = temp_archive_path();
@@ -49,35 +46,44 @@ std::string read_new_file(const std::filesystem::path& new_file)
 
 }  // namespace
 
-int find_entry(const ArchiveDirectory& directory, std::string_view upper_name)
+std::optional<EntryName> entry_name(const std::filesystem::path& new_file, std::ostream& out)
+{
+    const std::string utf8 = new_file.filename().string();
+    const auto code_page = code_page_text::windows_1252_text(utf8, "file name", "archive", out);
+    if (!code_page)
+        return std::nullopt;
+    return EntryName{ascii_text::upper_ascii(*code_page), ascii_text::upper_ascii(utf8)};
+}
+
+int find_entry(const ArchiveDirectory& directory, std::string_view stored_name)
 {
     for (std::size_t i = 0; i < directory.records.size(); ++i)
-        if (record_name(directory.records[i]) == upper_name)
+        if (record_name(directory.records[i]) == stored_name)
             return static_cast<int>(i);
     return -1;
 }
 
-bool add_entry(const std::filesystem::path& archive, const std::filesystem::path& new_file, ArchiveDirectory directory,
-               TempArchive& temp, std::ostream& out)
+bool add_entry(const std::filesystem::path& archive, const std::filesystem::path& new_file, const EntryName& name,
+               ArchiveDirectory directory, std::ostream& out)
 {
-    const std::string name = stored_name(new_file);
-    if (name.size() > name_field_size) {
-        out << name << " cannot be added: a name in the archive holds at most " << name_field_size << " characters.\n";
+    if (name.stored.size() > name_field_size) {
+        out << name.shown << " cannot be added: a name in the archive holds at most " << name_field_size
+            << " characters.\n";
         return false;
     }
-    const std::int32_t type_code = type_code_for(name);
+    const std::int32_t type_code = type_code_for(name.stored);
     const std::string data = read_new_file(new_file);
     try {
         const std::string stored = compress_stream(data);
         const std::int64_t old_directory_end = directory.directory_end();
-        directory.records.push_back(new_record(name, type_code,
+        directory.records.push_back(new_record(name.stored, type_code,
                                                format_word(directory.archive_length - old_directory_end),
                                                format_word(static_cast<std::int64_t>(data.size())),
                                                format_word(static_cast<std::int64_t>(stored.size()))));
         set_entry_count(directory.header, static_cast<std::int32_t>(directory.records.size()));
         set_archive_word(directory.header,
                          format_word(directory.archive_length + static_cast<std::int64_t>(stored.size())));
-        rewrite_archive(archive, temp, directory_bytes(directory.header, directory.records),
+        rewrite_archive(archive, directory_bytes(directory.header, directory.records),
                         {old_directory_end, directory.archive_length}, stored, {});
     } catch (const Failure& failure) {
         out << failure.what() << '\n';
@@ -87,7 +93,7 @@ bool add_entry(const std::filesystem::path& archive, const std::filesystem::path
 }
 
 bool replace_entry(const std::filesystem::path& archive, const std::filesystem::path& new_file,
-                   ArchiveDirectory directory, int index, TempArchive& temp, std::ostream& out)
+                   ArchiveDirectory directory, int index, std::ostream& out)
 {
     const std::string data = read_new_file(new_file);
     try {
@@ -108,7 +114,7 @@ bool replace_entry(const std::filesystem::path& archive, const std::filesystem::
         entry.stored_size = static_cast<std::int32_t>(stored.size());
         entry.uncompressed_size = format_word(static_cast<std::int64_t>(data.size()));
 
-        rewrite_archive(archive, temp, directory_bytes(directory.header, directory.records), {directory_end, old_start},
+        rewrite_archive(archive, directory_bytes(directory.header, directory.records), {directory_end, old_start},
                         stored, {old_end, directory.archive_length});
     } catch (const Failure& failure) {
         out << failure.what() << '\n';
@@ -121,7 +127,6 @@ bool import_file(const std::filesystem::path& archive, const std::filesystem::pa
 {
     refuse_the_temp_name(archive, "archive");
     refuse_the_temp_name(new_file, "new file");
-    TempArchive temp;
     const auto directory = load_archive_directory(archive, out);
     if (!directory)
         return false;
@@ -129,16 +134,20 @@ bool import_file(const std::filesystem::path& archive, const std::filesystem::pa
         out << archive.string() << " holds no entries; it is unchanged.\n";
         return false;
     }
-    const std::string name = stored_name(new_file);
-    const int index = find_entry(*directory, name);
+    const auto name = entry_name(new_file, out);
+    if (!name) {
+        out << archive.string() << " is unchanged.\n";
+        return false;
+    }
+    const int index = find_entry(*directory, name->stored);
     if (index >= 0) {
-        if (!replace_entry(archive, new_file, *directory, index, temp, out))
+        if (!replace_entry(archive, new_file, *directory, index, out))
             return false;
-        out << name << " replaced.\n";
+        out << name->shown << " replaced.\n";
     } else {
-        if (!add_entry(archive, new_file, *directory, temp, out))
+        if (!add_entry(archive, new_file, *name, *directory, out))
             return false;
-        out << name << " added.\n";
+        out << name->shown << " added.\n";
     }
     return true;
 }

@@ -1,29 +1,41 @@
 #pragma once
 
 #include "archive_directory.h"
-#include "temp_archive.h"
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 namespace arcpatch {
 
-// Index of the first record whose name is `upper_name`, or -1.
-int find_entry(const ArchiveDirectory& directory, std::string_view upper_name);
+// A new file's name in upper case (letters a to z), as the archive holds it (the simulator's
+// Windows-1252) and as it is shown (the terminal's UTF-8).
+struct EntryName {
+    std::string stored;
+    std::string shown;
+};
 
-// Append `new_file` as a new entry, or put its data in place of entry `index`, writing the new
-// archive through `temp`. Both print the failure and give false when the archive could not be
-// rewritten.
-bool add_entry(const std::filesystem::path& archive, const std::filesystem::path& new_file, ArchiveDirectory directory,
-               TempArchive& temp, std::ostream& out);
+// The name of `new_file`; nothing, after printing which character, when the code page cannot
+// hold it.
+std::optional<EntryName> entry_name(const std::filesystem::path& new_file, std::ostream& out);
+
+// Index of the first record whose name is `stored_name`, or -1.
+int find_entry(const ArchiveDirectory& directory, std::string_view stored_name);
+
+// Append `new_file` as a new entry named `name`, or put its data in place of entry `index`.
+// Both print the failure and give false when the archive could not be rewritten.
+bool add_entry(const std::filesystem::path& archive, const std::filesystem::path& new_file, const EntryName& name,
+               ArchiveDirectory directory, std::ostream& out);
 bool replace_entry(const std::filesystem::path& archive, const std::filesystem::path& new_file,
-                   ArchiveDirectory directory, int index, TempArchive& temp, std::ostream& out);
+                   ArchiveDirectory directory, int index, std::ostream& out);
 
 // Puts `new_file` into the archive, replacing an entry of the same name, and prints the result.
-// Holds temp$$$.mas for the whole run, so runs in one folder never work on each other's
-// archives. False, after printing why, when the archive was left unchanged; throws Failure when
-// the run cannot go on.
+// The archive and the new file are read and checked first; temp$$$.mas is claimed only when the
+// archive is about to be rewritten, so a run that changes nothing leaves it as it is. False,
+// after printing why, when the archive was left unchanged; throws Failure when the run cannot
+// go on.
 bool import_file(const std::filesystem::path& archive, const std::filesystem::path& new_file, std::ostream& out);
 
 }  // namespace arcpatch

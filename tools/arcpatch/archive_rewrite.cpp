@@ -1,6 +1,7 @@
 #include "archive_rewrite.h"
 
 #include "file_io.h"
+#include "temp_archive.h"
 #include "tools/link_target.h"
 
 #include <fcntl.h>
@@ -55,9 +56,10 @@ void move_over_archive(const std::filesystem::path& archive, TempArchive& temp)
 
 }  // namespace
 
-void rewrite_archive(const std::filesystem::path& archive, TempArchive& temp, std::string_view directory,
-                     ArchiveRange before, std::string_view stored, ArchiveRange after)
+void rewrite_archive(const std::filesystem::path& archive, std::string_view directory, ArchiveRange before,
+                     std::string_view stored, ArchiveRange after)
 {
+    TempArchive temp;
     write_temp_archive(archive, temp.file(), directory, before, stored, after);
     move_over_archive(archive, temp);
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "temp_archive.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -14,10 +12,10 @@ struct ArchiveRange {
     std::int64_t to = 0;
 };
 
-// Writes the new archive to this run's temp$$$.mas: `directory`, the old archive's bytes
+// Claims temp$$$.mas and writes the new archive to it: `directory`, the old archive's bytes
 // `before`, `stored`, the old archive's bytes `after`. Then it takes the archive's place.
 // Throws Failure with a printable message; the archive is then as it was.
-void rewrite_archive(const std::filesystem::path& archive, TempArchive& temp, std::string_view directory,
-                     ArchiveRange before, std::string_view stored, ArchiveRange after);
+void rewrite_archive(const std::filesystem::path& archive, std::string_view directory, ArchiveRange before,
+                     std::string_view stored, ArchiveRange after);
 
 }  // namespace arcpatch

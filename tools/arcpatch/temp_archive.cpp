@@ -3,11 +3,15 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <utility>
 
 namespace arcpatch {
 namespace {
@@ -15,11 +19,28 @@ namespace {
 // Each failed attempt means another run made, took or gave up the name in between: after
 // this many, it is busy.
 constexpr int claim_attempts = 20;
+// The extended attribute a run puts on the temp$$$.mas it makes. Where the file system has no
+// such attributes the run goes on unmarked; what it leaves when killed is then left alone.
+constexpr const char* mark_name = "user.arcpatch";
+constexpr std::string_view mark_value = "temp archive";
+// A run locks and marks the file it has just made within this; an unmarked one that looks the
+// same after it is not a run's.
+constexpr auto settle_time = std::chrono::milliseconds(50);
+
+// Device and inode; both zero where they cannot be read.
+using FileId = std::pair<dev_t, ino_t>;
 
 std::string held_message(const std::filesystem::path& temp)
 {
     return "temp$$$.mas in " + temp.parent_path().string() +
            " is in use by another arcpatch run; nothing was changed. Try again when it has finished.";
+}
+
+std::string foreign_message(const std::filesystem::path& temp)
+{
+    return temp.string() +
+           " is not a left-over of an arcpatch run of yours; arcpatch does not remove it, so nothing was changed. "
+           "Move it away and try again.";
 }
 
 // Whether the descriptor's file is the one at `path` now (not a link, not a newer file).
@@ -48,49 +69,96 @@ int open_existing(const std::filesystem::path& temp)
     return fd;
 }
 
-// A killed run's leftover, now locked by us: a plain file of this user, removed so the next
-// attempt makes a fresh one.
-void remove_leftover(int fd, const std::filesystem::path& temp)
+// Locks an existing temp$$$.mas, or closes it and throws when another run holds it.
+void lock_existing(int fd, const std::filesystem::path& temp)
 {
-    struct stat leftover {};
-    if (::fstat(fd, &leftover) != 0)
-        fail("Cannot read the attributes of", temp);
-    if (!S_ISREG(leftover.st_mode) || leftover.st_uid != ::geteuid())
-        throw Failure(temp.string() + " is not a file of yours; arcpatch leaves it alone, so nothing was changed.");
-    if (::unlink(temp.c_str()) != 0)
-        fail("Cannot remove the left-over", temp);
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return;
+    const int error_number = errno;
+    ::close(fd);
+    if (error_number == EWOULDBLOCK)
+        throw Failure(held_message(temp));
+    errno = error_number;
+    fail("Cannot lock", temp);
 }
 
-// A descriptor of a file made by this run at `temp` and locked by it.
+bool has_mark(int fd)
+{
+    char value[mark_value.size() + 1];
+    const ssize_t length = ::fgetxattr(fd, mark_name, value, sizeof value);
+    return length >= 0 && std::string_view(value, static_cast<std::size_t>(length)) == mark_value;
+}
+
+// What a killed run of this user left: a plain file of theirs with the mark.
+bool is_left_over(int fd)
+{
+    struct stat status {};
+    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && has_mark(fd);
+}
+
+FileId file_id(int fd)
+{
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return {};
+    return {status.st_dev, status.st_ino};
+}
+
+// The file this run has just made: locked (a run looking at it meanwhile lets go at once), then
+// marked. -1 when it is no longer at its name.
+int take_new(int fd, const std::filesystem::path& temp)
+{
+    if (::flock(fd, LOCK_EX) != 0) {
+        const int error_number = errno;
+        ::close(fd);
+        errno = error_number;
+        fail("Cannot lock", temp);
+    }
+    if (!is_at_name(fd, temp)) {
+        ::close(fd);
+        return -1;
+    }
+    ::fsetxattr(fd, mark_name, mark_value.data(), mark_value.size(), 0);
+    return fd;
+}
+
+// A descriptor of a file made by this run at `temp`, locked and marked by it.
 int claim(const std::filesystem::path& temp)
 {
+    FileId unmarked_before{};
     for (int attempt = 0; attempt < claim_attempts; ++attempt) {
-        int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        const bool created = fd >= 0;
-        if (!created && errno != EEXIST)
+        if (const int made = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            made >= 0) {
+            if (const int fd = take_new(made, temp); fd >= 0)
+                return fd;
+            continue;
+        }
+        if (errno != EEXIST)
             fail("Cannot create", temp);
-        if (!created && (fd = open_existing(temp)) < 0)
+        const int fd = open_existing(temp);
+        if (fd < 0)
             continue;  // gone meanwhile
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        lock_existing(fd, temp);
+        if (!is_at_name(fd, temp)) {
+            ::close(fd);  // another run's file, renamed or taken over before our lock
+            continue;
+        }
+        if (is_left_over(fd)) {
+            const bool removed = ::unlink(temp.c_str()) == 0;
             const int error_number = errno;
             ::close(fd);
-            if (error_number == EWOULDBLOCK)
-                throw Failure(held_message(temp));
             errno = error_number;
-            fail("Cannot lock", temp);
+            if (!removed)
+                fail("Cannot remove the left-over", temp);
+            continue;
         }
-        if (created && is_at_name(fd, temp))
-            return fd;
-        // Not ours to keep: another run's file that was renamed or taken over before our lock,
-        // or a leftover that nobody holds.
-        try {
-            if (!created && is_at_name(fd, temp))
-                remove_leftover(fd, temp);
-        } catch (const Failure&) {
-            ::close(fd);
-            throw;
-        }
+        // Not marked: either a run has only just made it, or it is not arcpatch's at all.
+        const FileId seen = file_id(fd);
         ::close(fd);
+        if (seen != FileId{} && seen == unmarked_before)
+            throw Failure(foreign_message(temp));
+        unmarked_before = seen;
+        std::this_thread::sleep_for(settle_time);
     }
     throw Failure(held_message(temp));
 }
@@ -121,6 +189,7 @@ std::error_code TempArchive::rename_over(const std::filesystem::path& target)
 {
     if (!is_at_name(file_.descriptor(), path()))
         return std::make_error_code(std::errc::no_such_file_or_directory);
+    ::fremovexattr(file_.descriptor(), mark_name);
     std::error_code error;
     std::filesystem::rename(path(), target, error);
     return error;

@@ -1,8 +1,8 @@
 // termset dicfile.dic "Name" "Value": sets one entry of a dictionary file, replacing the line of
 // that name or appending one.
 
-#include "code_page_text.h"
 #include "dictionary_file.h"
+#include "tools/code_page_text.h"
 #include "tools/exit_codes.h"
 
 #include <exception>
@@ -31,8 +31,9 @@ int set_entry(const std::filesystem::path& path, const std::string& utf8_name, c
         std::cout << "File " << path.string() << " not found!\n";
         return exit_codes::failed;
     }
-    const auto name = termset::code_page_text(utf8_name, "name", std::cout);
-    const auto value = name ? termset::code_page_text(utf8_value, "value", std::cout) : std::nullopt;
+    const auto name = code_page_text::windows_1252_text(utf8_name, "name", "dictionary", std::cout);
+    const auto value = name ? code_page_text::windows_1252_text(utf8_value, "value", "dictionary", std::cout)
+                            : std::nullopt;
     if (!value)
         return refuse(path);
     if (lines->empty()) {

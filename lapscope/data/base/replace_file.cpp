@@ -26,15 +26,17 @@ bool is_lower_hex_digit(char c)
     return std::isxdigit(static_cast<unsigned char>(c)) != 0 && std::isupper(static_cast<unsigned char>(c)) == 0;
 }
 
-// A name this writer gives its temporaries, for any target in the folder.
-bool is_temporary_name(std::string_view name)
+// ".NAME." for the target NAME: its temporaries carry the random digits and the suffix after it.
+std::string temporary_prefix(const std::filesystem::path& target)
 {
-    const std::size_t tail = 1 + random_hex_digits + temporary_suffix.size();
-    if (name.size() < 2 + tail || name.front() != '.')
-        return false;
-    const std::string_view prefix = name.substr(0, name.size() - random_hex_digits - temporary_suffix.size());
-    return prefix.back() == '.' &&
-           has_random_part(name, prefix, random_hex_digits, is_lower_hex_digit, temporary_suffix);
+    return "." + target.filename().string() + ".";
+}
+
+// A name this writer gives the temporaries of `target`. The folder may be anyone's (the user's,
+// the simulator's, the one the program was started from): names merely like it are not ours.
+bool is_temporary_of(const std::filesystem::path& target, std::string_view name)
+{
+    return has_random_part(name, temporary_prefix(target), random_hex_digits, is_lower_hex_digit, temporary_suffix);
 }
 
 // A fresh name beside the target that no other writer uses. The exclusive create never opens
@@ -47,7 +49,7 @@ int create_temporary_beside(const std::filesystem::path& target, std::filesystem
         std::snprintf(digits, sizeof digits, "%0*x", static_cast<int>(random_hex_digits),
                       static_cast<unsigned>(random()));
         temporary = target;
-        temporary.replace_filename("." + target.filename().string() + "." + digits + std::string(temporary_suffix));
+        temporary.replace_filename(temporary_prefix(target) + digits + std::string(temporary_suffix));
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -55,13 +57,13 @@ int create_temporary_beside(const std::filesystem::path& target, std::filesystem
     return -1;
 }
 
-// The new file keeps the permissions of the one it replaces.
-bool keep_permissions(int fd, const std::filesystem::path& target)
+// The new file keeps the permissions of the one it replaces where the file system lets it; where
+// it refuses any change of mode (vfat, some network mounts), the new file keeps its own.
+void keep_permissions(int fd, const std::filesystem::path& target, ModeSetter set_mode)
 {
     struct stat old {};
-    if (::stat(target.c_str(), &old) != 0)
-        return errno == ENOENT;
-    return ::fchmod(fd, old.st_mode & 07777) == 0;
+    if (::stat(target.c_str(), &old) == 0)
+        set_mode(fd, old.st_mode & 07777);
 }
 
 bool write_all(int fd, std::string_view bytes)
@@ -79,10 +81,12 @@ bool write_all(int fd, std::string_view bytes)
 
 }  // namespace
 
-std::optional<std::string> replace_file(const std::filesystem::path& target, std::string_view bytes)
+std::optional<std::string> replace_file(const std::filesystem::path& target, std::string_view bytes,
+                                        ModeSetter set_mode)
 {
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    remove_stale_temporaries(folder, TemporaryKind::file, is_temporary_name);
+    remove_stale_temporaries(folder, TemporaryKind::file,
+                             [&target](std::string_view name) { return is_temporary_of(target, name); });
 
     std::filesystem::path temporary;
     const int fd = create_temporary_beside(target, temporary);
@@ -94,7 +98,8 @@ std::optional<std::string> replace_file(const std::filesystem::path& target, std
         if (error == 0)
             error = errno != 0 ? errno : EIO;
     };
-    if (!keep_permissions(fd, target) || !write_all(fd, bytes) || ::fsync(fd) != 0)
+    keep_permissions(fd, target, set_mode);
+    if (!write_all(fd, bytes) || ::fsync(fd) != 0)
         note_failure();
     if (::close(fd) != 0)
         note_failure();

@@ -5,13 +5,20 @@
 #include <string>
 #include <string_view>
 
+#include <sys/stat.h>
+
 namespace lapscope {
 
+// Gives an open file a mode, as fchmod does (0, or -1 with errno).
+using ModeSetter = int (*)(int fd, mode_t mode);
+
 // Writes `bytes` to a new file in the folder of `target` and renames it over `target`, so the
-// target holds either its old content or all of the new one, never a part; the new file keeps
-// the old one's permissions. A link at `target` is replaced, not written through. Temporaries
-// of this writer that a killed run left in the folder go first. Returns why it failed (the
-// target then is as it was), or nothing when the file was written.
-std::optional<std::string> replace_file(const std::filesystem::path& target, std::string_view bytes);
+// target holds either its old content or all of the new one, never a part. The new file is
+// given the old one's permissions with `set_mode`; where the file system refuses, it keeps its
+// own. A link at `target` is replaced, not written through. Temporaries of `target` that a
+// killed save left beside it go first; any other file of the folder stays. Returns why it
+// failed (the target then is as it was), or nothing when the file was written.
+std::optional<std::string> replace_file(const std::filesystem::path& target, std::string_view bytes,
+                                        ModeSetter set_mode = ::fchmod);
 
 }  // namespace lapscope

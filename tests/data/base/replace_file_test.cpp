@@ -1,8 +1,11 @@
 #include "lapscope/data/base/replace_file.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/temp_folder.h"
@@ -12,40 +15,63 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A killed save leaves its hidden temporary; the next save in that folder removes it, and only
-// it: a save running now, names not of that form, links and other users' files stay.
-TEST(ReplaceFile, StaleTemporariesOfKilledSavesGoWhenTheFolderIsNextWritten)
+// A killed save leaves its hidden temporary; the next save of that same file removes it, and
+// only it: a save running now, other files' temporaries, names of other programs that merely
+// look alike, links and other users' files stay. The folder is not always the program's own:
+// laps go to its lap folder, the upload copy _temp.lap to the folder it was started from.
+TEST(ReplaceFile, OnlyStaleTemporariesOfTheFileWrittenGo)
+{
+    for (const std::string target : {"Kit Moreau 1m42.lap", "_temp.lap"}) {
+        SCOPED_TRACE(target);
+        TempFolder folder;
+        const auto file = [&](const std::string& name, bool old) {
+            const fs::path path = folder.write(name, "half a lap");
+            if (old)
+                fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(3));
+            return path;
+        };
+        file("." + target + ".0123abcd.tmp", true);   // the one to go
+        file("." + target + ".89ef4567.tmp", false);  // a save running now
+        file(".budget.xlsx.0badcafe.tmp", true);
+        file(".config.12345678.tmp", true);
+        file(".other.lap.0123abcd.tmp", true);
+        file(target + ".0123abcd.tmp", true);
+        file("." + target + ".0123abc.tmp", true);
+        file("." + target + ".0123ABCD.tmp", true);
+        file("." + target + ".0123abcd", true);
+        const fs::path kept_target = file("kept target", true);
+        fs::create_symlink(kept_target, folder.file("." + target + ".0a0a0a0a.tmp"));
+        if (geteuid() == 0) {
+            ASSERT_EQ(lchown(file("." + target + ".0b0b0b0b.tmp", true).c_str(), 65534, 65534), 0);
+        }
+        std::vector<std::string> expected = folder.names();
+        std::erase(expected, "." + target + ".0123abcd.tmp");
+        expected.push_back(target);
+        std::sort(expected.begin(), expected.end());
+
+        EXPECT_EQ(replace_file(folder.file(target), "a whole lap"), std::nullopt);
+
+        EXPECT_EQ(folder.read(target), "a whole lap");
+        EXPECT_EQ(folder.read("kept target"), "half a lap");
+        EXPECT_EQ(folder.names(), expected);
+    }
+}
+
+// vfat or exFAT mounted for another user, and some network mounts, refuse every change of mode.
+TEST(ReplaceFile, SaveGoesOnWhereThePermissionsCannotBeCopied)
 {
     TempFolder folder;
-    const auto file = [&](const std::string& name, bool old) {
-        const fs::path path = folder.write(name, "half a lap");
-        if (old)
-            fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(2));
-        return path;
+    const fs::path lap = folder.write("lap.lap", "old lap");
+    fs::permissions(lap, fs::perms::owner_read | fs::perms::owner_write);
+    const auto refusing = [](int, mode_t) {
+        errno = EPERM;
+        return -1;
     };
-    file(".Kit Moreau 1m42.lap.0123abcd.tmp", true);  // the one to go
-    file(".other.lap.89ef4567.tmp", false);           // a save running now
-    file("visible.lap.0123abcd.tmp", true);
-    file(".short.lap.0123abc.tmp", true);
-    file(".upper.lap.0123ABCD.tmp", true);
-    file(".no-suffix.lap.0123abcd", true);
-    const fs::path kept_target = file("kept target", true);
-    fs::create_symlink(kept_target, folder.file(".link.lap.0123abcd.tmp"));
-    if (geteuid() == 0) {
-        ASSERT_EQ(lchown(file(".others.lap.0123abcd.tmp", true).c_str(), 65534, 65534), 0);
-    }
 
-    EXPECT_EQ(replace_file(folder.file("new.lap"), "a whole lap"), std::nullopt);
+    EXPECT_EQ(replace_file(lap, "new lap", refusing), std::nullopt);
 
-    EXPECT_EQ(folder.read("new.lap"), "a whole lap");
-    EXPECT_EQ(folder.read("kept target"), "half a lap");
-    std::vector<std::string> kept = folder.names();
-    std::erase(kept, ".others.lap.0123abcd.tmp");
-    EXPECT_THAT(kept,
-                testing::ElementsAre(".link.lap.0123abcd.tmp", ".no-suffix.lap.0123abcd", ".other.lap.89ef4567.tmp",
-                                     ".short.lap.0123abc.tmp", ".upper.lap.0123ABCD.tmp", "kept target", "new.lap",
-                                     "visible.lap.0123abcd.tmp"));
-    EXPECT_EQ(fs::exists(folder.file(".others.lap.0123abcd.tmp")), geteuid() == 0);
+    EXPECT_EQ(folder.read("lap.lap"), "new lap");
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"lap.lap"});
 }
 
 }  // namespace
