@@ -17,6 +17,7 @@
 #include "lapscope/data/base/debug_log.h"
 #include "lapscope/data/base/program_folders.h"
 #include "lapscope/data/host/settings_store.h"
+#include "lapscope/data/host/show_document.h"
 #include "lapscope/data/store/telemetry_store.h"
 #include "lapscope/data/store/work_in_progress.h"
 #include "lapscope/data/text/path_text.h"
@@ -282,9 +283,8 @@ void Home::help_button()
     if (!std::filesystem::is_regular_file(document, error))
         message_box("The help document was not found:\r\n" + shown_path(document), MessageIcon::exclamation,
                     MessageButtons::ok);
-    else if (!lapscope::open_document(document))
-        message_box("No program could be started to show the help document\r\n" + shown_path(document),
-                    MessageIcon::exclamation, MessageButtons::ok);
+    else
+        show_document(*this, *this, document, "the help document");
 }
 
 void Home::about_button()
@@ -422,9 +422,9 @@ std::string Home::password_box(const std::string& prompt, const std::string& tit
     return boxes_.password_box(prompt, title, this);
 }
 
-void Home::open_document(const std::filesystem::path& path)
+bool Home::open_document(const std::filesystem::path& path)
 {
-    lapscope::open_document(path);
+    return lapscope::open_document(path);
 }
 
 bool Home::open_address(const std::string& url)

@@ -132,7 +132,7 @@ public:
     DrawSurface& graph_panel_0() override;
     void refresh_timing_window(bool recalc) override;
     std::string password_box(const std::string& prompt, const std::string& title) override;
-    void open_document(const std::filesystem::path& path) override;
+    bool open_document(const std::filesystem::path& path) override;
     bool open_address(const std::string& url) override;
     std::string network_adapter_id() override;
     std::string disk_serial_id(const std::filesystem::path& folder) override;

@@ -12,6 +12,7 @@
 #include "lapscope/data/base/program_folders.h"
 #include "lapscope/data/checks/delta_time.h"
 #include "lapscope/data/checks/offtrack_check.h"
+#include "lapscope/data/host/dialogs.h"
 #include "lapscope/data/host/load_feedback.h"
 #include "lapscope/data/host/settings_store.h"
 #include "lapscope/data/lap_files/lap_file_format.h"
@@ -22,6 +23,7 @@
 #include "lapscope/data/text/description_text.h"
 #include "lapscope/data/text/lap_time_text.h"
 #include "lapscope/data/text/name_text.h"
+#include "lapscope/data/text/path_text.h"
 #include "lapscope/data/text/translator.h"
 #include "lapscope/platform/canvas.h"
 #include "lapscope/platform/text_codec.h"
@@ -60,10 +62,18 @@ std::string file_name_part(std::string text)
     return text;
 }
 
-void create_folder_of(const std::filesystem::path& file)
+// Makes the folder a lap file goes into. One that cannot be made is named with the system's
+// reason: the save that follows would only say that the folder is missing.
+bool make_folder_of(DataContext& context, const std::filesystem::path& file)
 {
-    std::error_code ignored;  // a folder that cannot be made is reported by the save itself
-    std::filesystem::create_directories(file.parent_path(), ignored);
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    if (!error)
+        return true;
+    context.dialogs.message_box("The folder of the lap file cannot be made:\r\n" + shown_full_path(file.parent_path()) +
+                                    "\r\n" + error.message(),
+                                MessageIcon::critical, MessageButtons::ok);
+    return false;
 }
 
 }  // namespace
@@ -173,9 +183,8 @@ void LapOptions::save_lap()
                                          get_field_value(outing_text, "DRIVER"),
                                          store.get_lap_time(outing, lap_number));
         context.settings.save_path("Filepaths", "LAST_LAP", path.string());
-        create_folder_of(path);
-        // A lap that could not be saved has been reported by the save; it is not "saved".
-        if (save_lap_file(context, path, lap, lap_file::all_detail)) {
+        // A lap that could not be saved has been reported; it is not "saved".
+        if (make_folder_of(context, path) && save_lap_file(context, path, lap, lap_file::all_detail)) {
             feedback.set_progress_caption(context.translator.translate("Lap saved"));
             feedback.pump_messages();
             lap_saved_timer_->start();
@@ -223,8 +232,8 @@ void LapOptions::set_as_reference_lap()
     context.feedback.set_busy_pointer(false);
 
     const auto path = reference_lap_path(context.program_folder, make_name_key(context.store.current_track));
-    create_folder_of(path);
-    save_lap_file(context, path, lap, lap_file::all_detail);
+    if (make_folder_of(context, path))
+        save_lap_file(context, path, lap, lap_file::all_detail);
 }
 
 void LapOptions::choose_colour(int slot)

@@ -24,7 +24,9 @@ constexpr int email_top = 3000;
 constexpr int password_top = 3720;
 constexpr int button_top = 5040;
 
-constexpr char refused_letters_text[] = "These letters cannot be sent to the world ranking:";
+constexpr char refused_name_text[] = "These letters of the user name cannot be sent to the world ranking:";
+// The password's letters are never shown: anyone beside the screen could read them.
+constexpr char refused_password_text[] = "The password holds letters that cannot be sent to the world ranking.";
 
 QLabel* make_label(QWidget* parent, const char* name, QRect place, Qt::Alignment alignment, const QString& text)
 {
@@ -83,9 +85,13 @@ void LoginWindow::answer(bool yes)
     if (yes) {
         // What the code page cannot hold would change on the way: the user would register
         // with another name or password than the one typed.
-        const QStringList misfits = outside_cp1252(email_->text() + password_->text());
-        if (!misfits.isEmpty()) {
-            message_->setText(to_qstring(translator_.translate(refused_letters_text)) + "\n" + misfits.join(' '));
+        QStringList refusals;
+        if (const QStringList misfits = outside_cp1252(email_->text()); !misfits.isEmpty())
+            refusals << to_qstring(translator_.translate(refused_name_text)) + "\n" + misfits.join(' ');
+        if (!outside_cp1252(password_->text()).isEmpty())
+            refusals << to_qstring(translator_.translate(refused_password_text));
+        if (!refusals.isEmpty()) {
+            message_->setText(refusals.join('\n'));
             message_->setStyleSheet("color: #FF0000;");
             return;
         }

@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -110,6 +112,29 @@ TEST_F(LapOptionsTest, ALapThatCannotBeSavedIsNotReportedAsSaved)
     EXPECT_EQ(data.window.messages.size(), 1u);
     EXPECT_THAT(data.window.progress_captions, ElementsAre("Saving lap..."));
     EXPECT_FALSE(data.window.progress_visible);
+}
+
+// The save's own failure would only say that the folder is missing: the box names the folder
+// and why the system would not make it.
+TEST_F(LapOptionsTest, AFolderThatCannotBeMadeIsNamedWithTheSystemsReason)
+{
+    const std::string in_the_way = "a file where the folder should be";
+    const std::vector<std::string> system_reasons{std::strerror(ENOTDIR), std::strerror(EEXIST)};
+    const std::pair<const char*, const char*> cases[] = {{"BTN_Export_to_file", "Laps"},
+                                                         {"BTN_LapSetRef", "Reference"}};
+    for (const auto& [button, folder] : cases) {
+        SCOPED_TRACE(button);
+        data.window.messages.clear();
+        data.program_folder.write(folder, in_the_way);
+        click(button);
+        ASSERT_EQ(data.window.messages.size(), 1u);
+        const std::string text = data.window.messages[0].text;
+        const std::string named = "The folder of the lap file cannot be made:\r\n" +
+                                  (data.program_folder.path() / folder).string() + "\r\n";
+        ASSERT_TRUE(text.starts_with(named)) << text;
+        EXPECT_THAT(text.substr(named.size()), testing::AnyOfArray(system_reasons));
+        EXPECT_EQ(data.program_folder.read(folder), in_the_way);
+    }
 }
 
 TEST_F(LapOptionsTest, SavedLapNamesStayInsideTheLapsFolder)

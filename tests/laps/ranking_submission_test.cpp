@@ -306,13 +306,19 @@ TEST_F(RankingSubmissionTest, TheUserIsKeptForNextTimeThePasswordOnlySealed)
 
 TEST_F(RankingSubmissionTest, LettersOutsideTheCodePageAreRefusedInTheDialog)
 {
+    const std::string name_refused = "These letters of the user name cannot be sent to the world ranking:\n";
+    const std::string password_refused = "The password holds letters that cannot be sent to the world ranking.";
+    const char* const zazolc = "za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87";  // zażółć: ż ł ć refused, not ó
     const struct {
         const char* user;
         const char* password;
-        const char* named;
+        std::string message;
     } cases[] = {
-        {"\xC5\x81ukasz", "secret", "\xC5\x81"},                                        // Łukasz
-        {"Robin", "za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87", "\xC5\xBC \xC5\x82 \xC4\x87"},  // zażółć: not ó
+        {"\xC5\x81ukasz", "secret", name_refused + "\xC5\x81"},  // Łukasz
+        {"Robin", zazolc, password_refused},
+        {"\xC5\x81\xC3\xB3"
+         "d\xC5\xBA",
+         zazolc, name_refused + "\xC5\x81 \xC5\xBA\n" + password_refused},  // Łódź
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.user);
@@ -320,8 +326,9 @@ TEST_F(RankingSubmissionTest, LettersOutsideTheCodePageAreRefusedInTheDialog)
         typed_password = c.password;
         const auto info = open_window();
         submit(*info);
-        EXPECT_EQ(login_message_after_yes,
-                  std::string("These letters cannot be sent to the world ranking:\n") + c.named);
+        EXPECT_EQ(login_message_after_yes, c.message);
+        for (const char* letter : {"\xC5\xBC", "\xC3\xB3", "\xC5\x82", "\xC4\x87"})
+            EXPECT_THAT(login_message_after_yes, Not(HasSubstr(letter)));  // none of the password's
         EXPECT_EQ(status_text(*info), "Unable To Connect");
     }
     EXPECT_TRUE(ranking.requests().empty());

@@ -125,7 +125,12 @@ public:
         password_prompts.push_back({prompt, title, answer});
         return answer;
     }
-    void open_document(const std::filesystem::path& path) override { opened_documents.push_back(path); }
+    bool document_program_starts = true;  // what open_document answers
+    bool open_document(const std::filesystem::path& path) override
+    {
+        opened_documents.push_back(path);
+        return document_program_starts;
+    }
     std::vector<std::string> opened_addresses;
     bool browser_starts = true;  // what open_address answers
     bool open_address(const std::string& url) override

@@ -83,7 +83,7 @@ public:
     void refresh_timing_window(bool) override {}
 
     std::string password_box(const std::string&, const std::string&) override { return {}; }
-    void open_document(const std::filesystem::path&) override {}
+    bool open_document(const std::filesystem::path&) override { return true; }
     bool open_address(const std::string&) override { return true; }
     std::string network_adapter_id() override { return {}; }
     std::string disk_serial_id(const std::filesystem::path&) override { return {}; }

@@ -1,8 +1,8 @@
 #include "lapscope/data/setup_view/setup_view.h"
 
 #include "lapscope/data/host/data_context.h"
-#include "lapscope/data/host/desktop.h"
 #include "lapscope/data/host/dialogs.h"
+#include "lapscope/data/host/show_document.h"
 #include "lapscope/data/setup_view/admin_password.h"
 #include "lapscope/data/store/telemetry_store.h"
 #include "lapscope/data/telemetry/car_setup.h"
@@ -45,7 +45,7 @@ void show_lap_setup(DataContext& context, int lap)
                             MessageButtons::ok);
         return;
     }
-    context.desktop.open_document(file);
+    show_document(context.desktop, context.dialogs, file, "the car setup");
 }
 
 }  // namespace lapscope

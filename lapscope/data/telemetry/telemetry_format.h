@@ -49,6 +49,13 @@ constexpr double oldest_telemetry_version = 0.04;
 // With the 31 columns the reader appends, the file's channels fill the 100 channel names.
 constexpr int max_telemetry_file_channels = 69;
 
+// The fewest bytes that can follow a channel count of `channels`: each channel record's unused
+// byte and an empty name's zero byte, the tyre checksum and the four embedded files' counts.
+constexpr int64_t least_bytes_after_channel_count(int64_t channels)
+{
+    return 2 * channels + 4 + 4 * 4;
+}
+
 // Scrambles or unscrambles (the same operation) the bytes of the four embedded files, in the
 // order they are stored, and keeps the running sum over their plain bytes that becomes the
 // timing key. The byte numbering restarts with every file; the sum runs on across all four

@@ -142,10 +142,11 @@ public:
         store_outing();
     }
 
-    // The laps of a file that ends inside a record; none when the file is whole.
+    // The laps stored from a file that ends inside a record; none when the file is whole.
+    // Counted from the store: a lap mark without sector marks (the out-lap's) makes no lap.
     std::optional<int> laps_before_cut() const
     {
-        return scan_.cut_short ? std::optional<int>(scan_.counts.lap_marks) : std::nullopt;
+        return scan_.cut_short ? std::optional<int>(laps_stored_) : std::nullopt;
     }
 
     // Puts the store back as it was before the outing, when storing it failed half way.
@@ -174,6 +175,10 @@ private:
         const int32_t channel_count = read_long(in);
         if (channel_count < 0)
             throw FileFormatError("negative channel count");
+        // A count the rest of the file cannot hold is no count at all: a damaged file, or the
+        // bytes of something else (a picture's), not a file with too many channels.
+        if (least_bytes_after_channel_count(channel_count) > length_ - static_cast<int64_t>(in.tellg()))
+            throw FileFormatError("channel count beyond the file's length");
         if (channel_count > max_telemetry_file_channels)
             throw TelemetryFileRefused(TelemetryFileRefused::Reason::too_many_channels);
         for (int32_t i = 0; i < channel_count; ++i) {
@@ -276,6 +281,7 @@ private:
         calculating();
         if (!build_lap_blocks(store_, marks_, outing, 1))
             throw TelemetryFileRefused(TelemetryFileRefused::Reason::store_full);
+        laps_stored_ = store_.block_count - outing;  // the lap blocks follow the outing's
         calculating();
         const std::string weather = add_weather_text(store_, outing);
         calculating();
@@ -335,6 +341,7 @@ private:
     TelemetryRecordScan scan_;
     std::string setup_text_;  // the car setup with the player file's lines
     std::optional<TelemetryStore::Checkpoint> checkpoint_;
+    int laps_stored_ = 0;
 };
 
 std::string refusal_text(TelemetryFileRefused::Reason reason)
@@ -352,6 +359,19 @@ std::string refusal_text(TelemetryFileRefused::Reason reason)
         return "The telemetry file holds more than can be loaded, even with no other data loaded. It was not loaded.";
     }
     return {};
+}
+
+// What a file that ends inside a record left in the store: the laps it stored, or with none
+// its outing alone, which the timing window lists without lap times.
+std::string cut_short_text(int laps)
+{
+    if (laps == 0)
+        return "The telemetry file was cut short before its first lap ended. No lap was loaded; the outing is "
+               "listed without laps.";
+    if (laps == 1)
+        return "The telemetry file was cut short after its first lap. That lap was loaded.";
+    return "The telemetry file was cut short after " + std::to_string(laps) +
+           " laps. The laps before its end were loaded.";
 }
 
 // One box that names the file and says what is wrong with it; the log keeps it too.
@@ -388,10 +408,7 @@ ReadOutcome read_telemetry_file(DataContext& context, const fs::path& path, int6
         read->run();
         if (const std::optional<int> laps = read->laps_before_cut()) {
             read.reset();
-            tell_load_problem(context,
-                              "The telemetry file was cut short after " + std::to_string(*laps) +
-                                  " laps. The laps before its end were loaded.",
-                              path);
+            tell_load_problem(context, cut_short_text(*laps), path);
         }
         return ReadOutcome::stored;
     } catch (const TelemetryFileRefused& refused) {

@@ -19,7 +19,9 @@ struct DataContext;
 // damaged file, or one beyond the store's limits (more than 69 channels, more than 1000
 // timing marks, more blocks or values than the store can take), is refused with a message and
 // leaves the store as it was. A file that ends inside a record keeps what it holds before
-// that, and a message says it was cut short. Every message goes to the debug log as well.
+// that, and a message says it was cut short and how many laps were loaded. A channel count
+// the file's length cannot hold makes a damaged file, however large. Every message goes to
+// the debug log as well.
 void load_telemetry_file(DataContext& context, const std::filesystem::path& path);
 
 }  // namespace lapscope

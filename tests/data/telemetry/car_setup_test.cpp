@@ -162,5 +162,19 @@ TEST_F(SetupViewTest, TheRightPasswordExportsTheLatestSetupOfTheLapsOutingAndOpe
     EXPECT_THAT(window.message_texts(), ElementsAre("SETUP NOT AVAILABLE"));
 }
 
+TEST_F(SetupViewTest, ASetupThatNoProgramCanOpenIsNamedInABox)
+{
+    load_outing("Nobody", "Wing=4");
+    ASSERT_TRUE(save_admin_password(test.program_folder, "kestrelgt"));
+    window.password_answers = {"kestrelgt"};
+    window.document_program_starts = false;
+    show_lap_setup(test.context, last_block_of_type(block_lap));
+    EXPECT_THAT(window.opened_documents, ElementsAre(temp_setup()));
+    ASSERT_THAT(window.message_texts(),
+                ElementsAre("No program could be started to show the car setup\r\n" + temp_setup().string()));
+    EXPECT_EQ(window.messages[0].icon, MessageIcon::exclamation);
+    EXPECT_EQ(test.root.read("sim/lapscope/temp_setup.txt"), "Wing=4\r\n");
+}
+
 }  // namespace
 }  // namespace lapscope

@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "lapscope/data/store/series_block.h"
 #include "lapscope/data/telemetry/telemetry_channels.h"
@@ -420,15 +422,48 @@ TEST_F(TelemetryReaderTest, NoScratchFolderIsLeftWhileARefusalIsShown)
     EXPECT_THAT(scratch_gone, ElementsAre(true));
 }
 
+// The box counts the laps stored: the out-lap's mark, without sector marks, makes none.
 TEST_F(TelemetryReaderTest, ATruncatedFileEndsItsDataWhereItEndsAndSaysSo)
 {
-    const std::string whole = outing(10).bytes();
-    const size_t row_bytes = 1 + 4 * channels.size();
-    test.root.write("sim/cut.spt", whole.substr(0, whole.size() - row_bytes / 2));
-    load(test.simulator_folder / "cut.spt");
-    ASSERT_EQ(store.block_type[1], block_outing);
-    EXPECT_EQ(store.at(1, 1), 9.0f);
-    EXPECT_THAT(window.message_texts(), ElementsAre(HasSubstr("cut short after 0 laps")));
+    const auto cut_after = [&](int marked_laps) {
+        TelemetryWriter writer = outing(10);
+        writer.lap_mark(0.1f);  // the out-lap
+        if (marked_laps == 2) {
+            writer.sector_mark(1, 0.13f);
+            writer.sector_mark(2, 0.16f);
+            writer.lap_mark(0.2f);
+        }
+        writer.sample(sample(0.22f));
+        writer.sample(sample(0.24f));
+        const std::string whole = writer.bytes();
+        return whole.substr(0, whole.size() - 7);
+    };
+    const struct {
+        std::string bytes;
+        std::string text;
+        float rows;
+        int laps;
+    } cases[] = {
+        {outing(10).bytes().substr(0, outing(10).bytes().size() - 7),
+         "The telemetry file was cut short before its first lap ended. No lap was loaded; the outing is listed "
+         "without laps.",
+         9, 0},
+        {cut_after(1),
+         "The telemetry file was cut short before its first lap ended. No lap was loaded; the outing is listed "
+         "without laps.",
+         11, 0},
+        {cut_after(2), "The telemetry file was cut short after its first lap. That lap was loaded.", 11, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.size());
+        TelemetryTestContext fresh;
+        const fs::path path = fresh.root.write("sim/cut.spt", c.bytes);
+        load_telemetry_file(fresh.context, path);
+        ASSERT_EQ(fresh.store.block_type[1], block_outing);
+        EXPECT_EQ(fresh.store.at(1, 1), c.rows);
+        EXPECT_EQ(std::count(fresh.store.block_type.begin(), fresh.store.block_type.end(), block_lap), c.laps);
+        EXPECT_THAT(fresh.window.message_texts(), ElementsAre(c.text + "\r\n" + path.string()));
+    }
 }
 
 // The demo outing cut in the middle: the laps it holds whole are loaded, as in the whole
@@ -462,32 +497,78 @@ TEST_F(TelemetryReaderTest, TheDemoOutingCutShortKeepsItsWholeLaps)
 }
 
 // What cannot be loaded at all is named with the reason, logged, and changes nothing: a good
-// file loads after it as ever.
+// file loads after it as ever. A file cut short before its first lap keeps only its outing.
 TEST_F(TelemetryReaderTest, AFileThatCannotBeLoadedIsNamedWithItsReason)
 {
-    fs::create_directories(test.simulator_folder / "folder.spt");
-    const std::vector<std::pair<std::string, std::string>> cases{
-        {"missing.spt", "The telemetry file was not found. Nothing was loaded."},
-        {"folder.spt", "The telemetry file is a folder, not a file. Nothing was loaded."},
-        {"empty.spt", "The telemetry file is empty. Nothing was loaded."},
-        {"notes.spt", "The file is damaged or not a telemetry file. It was not loaded."},
+    const std::string damaged = "The file is damaged or not a telemetry file. It was not loaded.";
+    const std::string not_telemetry = "The file is not a telemetry file, or one older than version 0.04. It was "
+                                      "not loaded.";
+    // The first bytes of a 1x1 PNG and of a JPEG: the PNG reads as a version and a channel
+    // count of over a thousand million, the JPEG as a negative version.
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0\x1f\x15\xc4\x89"
+                          "\0\0\0\nIDATx\x9c"
+                          "c\0\x01\0\0\x05\0\x01\r\n-\xb4\0\0\0\0IEND\xae"
+                          "B`\x82",
+                          67);
+    const std::string jpeg("\xff\xd8\xff\xe0\0\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0\xff\xd9", 22);
+    // Random bytes, and the same behind the version of a telemetry file, so that the reader
+    // goes on to read names and a channel count from them.
+    std::mt19937 generator(27);
+    std::string random(4096, '\0');
+    for (char& byte : random)
+        byte = static_cast<char>(generator());
+    const std::string versioned_random = TelemetryWriter(TelemetryHeader{}).bytes().substr(0, 4) + random;
+    // A header without channels and embedded files that claims the 70 channels of no file.
+    TelemetryHeader bare;
+    bare.driver = "Test Driver";
+    bare.track_file = "Testring.gdb";
+    std::string claims_channels = TelemetryWriter(bare).bytes();
+    claims_channels[4 + 12 + 13] = 70;
+    TelemetryHeader old_header = small_outing_header();
+    old_header.version = 0.04f;
+    const std::string first_lap = outing(10).bytes();
+
+    const struct {
+        std::string name;
+        std::string bytes;  // nothing written for the first three
+        std::string text;
+        int blocks;  // what the store holds after it
+    } cases[] = {
+        {"missing.spt", "", "The telemetry file was not found. Nothing was loaded.", 0},
+        {"folder.spt", "", "The telemetry file is a folder, not a file. Nothing was loaded.", 0},
+        {"pipe.spt", "", "The telemetry file is not a plain file. Nothing was loaded.", 0},
+        {"empty.spt", "", "The telemetry file is empty. Nothing was loaded.", 0},
+        {"notes.spt", "Shopping list: tyres, fuel, a new helmet.\n", damaged, 0},
+        {"picture.png.spt", png, damaged, 0},
+        {"picture.jpg.spt", jpeg, not_telemetry, 0},
+        {"random.spt", random, not_telemetry, 0},  // its first single is negative
+        {"versioned_random.spt", versioned_random, damaged, 0},
+        {"claims.spt", claims_channels, damaged, 0},
+        {"old.spt", TelemetryWriter(old_header).bytes(), not_telemetry, 0},
+        {"first_lap.spt", first_lap.substr(0, first_lap.size() - 7),
+         "The telemetry file was cut short before its first lap ended. No lap was loaded; the outing is listed "
+         "without laps.",
+         2},  // the outing and its car setup
     };
-    test.root.write("sim/empty.spt", "");
-    test.root.write("sim/notes.spt", "Shopping list: tyres, fuel, a new helmet.\n");
-    for (const auto& [name, text] : cases) {
-        SCOPED_TRACE(name);
+    fs::create_directories(test.simulator_folder / "folder.spt");
+    ASSERT_EQ(mkfifo((test.simulator_folder / "pipe.spt").c_str(), 0600), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         window.messages.clear();
-        const fs::path path = test.simulator_folder / name;
+        const fs::path path = test.simulator_folder / c.name;
+        if (c.name == "empty.spt" || !c.bytes.empty())
+            test.root.write("sim/" + c.name, c.bytes);
         load(path);
-        EXPECT_THAT(window.message_texts(), ElementsAre(text + "\r\n" + path.string()));
+        EXPECT_THAT(window.message_texts(), ElementsAre(c.text + "\r\n" + path.string()));
         EXPECT_THAT(test.root.read("sim/lapscope/debug.log"),
-                    HasSubstr("telemetry file " + path.string() + ": " + text));
-        EXPECT_EQ(store.block_count, 0);
+                    HasSubstr("telemetry file " + path.string() + ": " + c.text));
+        EXPECT_EQ(store.block_count, c.blocks);
+        EXPECT_EQ(std::count(store.block_type.begin(), store.block_type.end(), block_lap), 0);
         EXPECT_FALSE(store.busy);
     }
     window.messages.clear();
     load(test.save(outing(2)));
-    EXPECT_EQ(store.block_type[1], block_outing);
+    EXPECT_EQ(store.block_type[3], block_outing);
     EXPECT_TRUE(window.messages.empty());
 }
 
