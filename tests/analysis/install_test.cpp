@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "support/temp_folder.h"
+#include "support/window_manager.h"
 #include "support/xvfb_server.h"
 
 namespace lapscope {
@@ -36,6 +37,8 @@ TEST(Install, TheInstalledProgramStartsOnTheDemoOutingFromItsOwnFolder)
     XvfbServer x_server("1024x768x24");
     if (!x_server.display())
         GTEST_SKIP() << "Xvfb is not available";
+    const WindowManager window_manager(*x_server.display());
+    ASSERT_TRUE(window_manager.running());
     fs::create_directories(prefix.path() / "runtime");
     fs::permissions(prefix.path() / "runtime", fs::perms::owner_all, fs::perm_options::replace);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

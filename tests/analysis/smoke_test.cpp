@@ -1,5 +1,5 @@
-// The real program under a private X server: start-up, the single-copy hand-over and the
-// exit button.
+// The real program under a private X server with a window manager: start-up, the single-copy
+// hand-over and the exit button.
 
 #include <QProcess>
 #include <QSettings>
@@ -12,6 +12,7 @@
 
 #include "lapscope/analysis/twip_geometry.h"
 #include "support/temp_folder.h"
+#include "support/window_manager.h"
 #include "support/xvfb_server.h"
 #include "tools/telemetry_writer/demo_outing.h"
 
@@ -94,6 +95,8 @@ TEST(Smoke, HandOverToTheRunningCopyAndExit)
     XvfbServer x_server(std::to_string(screen_width) + "x768x24");
     if (!x_server.display())
         GTEST_SKIP() << "Xvfb is not available";
+    const WindowManager window_manager(*x_server.display());
+    ASSERT_TRUE(window_manager.running());
     const ProgramRun run(*x_server.display());
 
     // The first copy starts with a quoted file, which it names in the debug log. Both files
