@@ -2,7 +2,6 @@
 
 #include <QInputDialog>
 #include <QLayout>
-#include <QSpacerItem>
 #include <QMessageBox>
 
 #include "lapscope/platform/text_codec.h"
@@ -97,7 +96,7 @@ std::string StandardBoxes::password_box(const std::string& prompt, const std::st
     // A box of one size: a window manager gives it no resize handle, and the title fits.
     box.adjustSize();  // lays the box out
     box.layout()->setSizeConstraint(QLayout::SetFixedSize);
-    box.layout()->addItem(new QSpacerItem(width_for_title(box), 0));
+    make_room_for_title(box);
     return box.exec() == QDialog::Accepted ? to_cp1252(box.textValue()) : std::string();
 }
 

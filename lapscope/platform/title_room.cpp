@@ -1,9 +1,9 @@
 #include "lapscope/platform/title_room.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
-#include <QMessageBox>
 #include <QSpacerItem>
 
 namespace lapscope {
@@ -36,14 +36,17 @@ int width_for_title(const QWidget& window)
            title_bar_controls_lines * metrics.height();
 }
 
-void make_room_for_title(QMessageBox& box)
+void make_room_for_title(QDialog& box)
 {
-    auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    if (!grid)
+    QLayout* layout = box.layout();
+    if (!layout)
         return;
-    const int margins = grid->contentsMargins().left() + grid->contentsMargins().right();
-    grid->addItem(new QSpacerItem(width_for_title(box) - margins, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
-                  grid->rowCount(), 0, 1, grid->columnCount());
+    const QMargins margins = layout->contentsMargins();
+    auto* room = new QSpacerItem(width_for_title(box) - margins.left() - margins.right(), 0);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout))
+        grid->addItem(room, grid->rowCount(), 0, 1, grid->columnCount());
+    else
+        layout->addItem(room);
 }
 
 }  // namespace lapscope

@@ -1,6 +1,6 @@
 #pragma once
 
-class QMessageBox;
+class QDialog;
 class QWidget;
 
 namespace lapscope {
@@ -11,8 +11,8 @@ namespace lapscope {
 // application's font, with room to spare for a manager's larger font.
 int width_for_title(const QWidget& window);
 
-// Widens a message box to that width: the box sizes itself to its text when shown, so the room
-// goes into its layout.
-void make_room_for_title(QMessageBox& box);
+// Widens a laid-out box to that width: a box sizes itself to its layout when shown, so the room
+// goes into the layout, below everything else.
+void make_room_for_title(QDialog& box);
 
 }  // namespace lapscope
