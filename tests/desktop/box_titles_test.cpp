@@ -34,12 +34,12 @@ bool framed(const QWidget& window)
     return frame.isValid() && frame.top() < window.geometry().top();
 }
 
-// The title bar of a wide plain window titled like `window`.
-QImage roomy_title_bar(const QWidget& window)
+// The title bar of a plain window titled `title`, far wider than `width`.
+QImage roomy_title_bar(const QString& title, int width)
 {
     QWidget roomy;
-    roomy.setWindowTitle(window.windowTitle());
-    roomy.resize(window.frameGeometry().width() + 800, 100);
+    roomy.setWindowTitle(title);
+    roomy.resize(width + 800, 100);
     roomy.show();
     roomy.activateWindow();
     EXPECT_TRUE(QTest::qWaitFor([&] { return roomy.isActiveWindow() && framed(roomy); }, wait_ms));
@@ -66,7 +66,6 @@ void expect_whole_title(const char* box_name, const std::function<void()>& open)
     SCOPED_TRACE(box_name);
     QImage box_bar;
     QString title;
-    int box_width = 0;
     QElapsedTimer waited;
     waited.start();
     QTimer look;
@@ -89,7 +88,6 @@ void expect_whole_title(const char* box_name, const std::function<void()>& open)
             QTest::qWait(title_paint_ms);
             box_bar = title_bar(*box);
             title = box->windowTitle();
-            box_width = frame_rect(*box).width();
         }
         look.stop();
         if (auto* dialog = qobject_cast<QDialog*>(box))
@@ -102,10 +100,7 @@ void expect_whole_title(const char* box_name, const std::function<void()>& open)
     look.stop();
     ASSERT_FALSE(box_bar.isNull()) << "no box showed";
 
-    QWidget stand_in;  // for the title and width of the roomy window
-    stand_in.setWindowTitle(title);
-    stand_in.resize(box_width, 100);
-    const QImage roomy_bar = roomy_title_bar(stand_in);
+    const QImage roomy_bar = roomy_title_bar(title, box_bar.width());
     const int end = text_end(roomy_bar);
     ASSERT_GT(end, 0) << "no title text found";
     ASSERT_LT(end + 2, box_bar.width()) << title.toStdString() << " is cut";

@@ -69,14 +69,21 @@ inline testing::AssertionResult same_pixels(const QImage& seen, const QImage& ex
     return testing::AssertionFailure() << differing << " of " << seen.width() * seen.height() << " pixels differ";
 }
 
+// What a window manager or a task bar reads of a window (of the root window for 0), as xprop
+// prints it.
+inline QString x_property(WId window, const char* property)
+{
+    QProcess xprop;
+    xprop.start("xprop", {window ? "-id" : "-root", window ? QString::number(window) : QString(), property});
+    xprop.waitForFinished();
+    return QString::fromUtf8(xprop.readAllStandardOutput());
+}
+
 // The frame a window manager put round `window`, from the extents it tells the window; empty
 // while it has not framed the window yet.
 inline QRect frame_rect(const QWidget& window)
 {
-    QProcess xprop;
-    xprop.start("xprop", {"-id", QString::number(window.winId()), "_NET_FRAME_EXTENTS"});
-    xprop.waitForFinished();
-    const QString output = QString::fromUtf8(xprop.readAllStandardOutput());
+    const QString output = x_property(window.winId(), "_NET_FRAME_EXTENTS");
     const QStringList numbers = output.mid(output.indexOf('=') + 1).split(',');
     if (!output.contains('=') || numbers.size() != 4)
         return {};

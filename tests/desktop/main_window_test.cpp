@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
@@ -27,15 +26,6 @@ using testing::Not;
 
 const QString title = "Vantor 2002 Telemetry";
 constexpr int wait_ms = 20000;
-
-// What a window manager or a task bar reads of a window, as xprop prints it.
-QString x_property(WId window, const char* property)
-{
-    QProcess xprop;
-    xprop.start("xprop", {window ? "-id" : "-root", window ? QString::number(window) : QString(), property});
-    xprop.waitForFinished(wait_ms);
-    return QString::fromUtf8(xprop.readAllStandardOutput());
-}
 
 class DesktopProgramTest : public testing::Test {
 protected:
