@@ -24,13 +24,16 @@ CommandLineFile command_line_file(const std::string& text)
     return {trimmed.substr(1, trimmed.size() - 2), true};
 }
 
-std::string command_line_to_hand_over(const std::string& text, const std::filesystem::path& current_folder)
+std::optional<std::string> command_line_to_hand_over(const std::string& text,
+                                                     const std::filesystem::path& current_folder)
 {
     const CommandLineFile file = command_line_file(text);
     const std::filesystem::path named(file.path);
     if (file.path.empty() || named.is_absolute())
         return text;
-    const std::string full = (current_folder / named).lexically_normal().string();
+    if (current_folder.empty())
+        return std::nullopt;
+    const std::string full = (current_folder / named).string();
     return file.quoted ? '"' + full + '"' : full;
 }
 

@@ -6,7 +6,6 @@
 #include "lapscope/analysis/graph_renderer.h"
 #include "lapscope/analysis/graph_zoom.h"
 #include "lapscope/analysis/group_buttons.h"
-#include "lapscope/analysis/hand_over_setting.h"
 #include "lapscope/analysis/home.h"
 #include "lapscope/analysis/layout_loader.h"
 #include "lapscope/analysis/single_copy.h"
@@ -25,9 +24,10 @@
 
 namespace lapscope {
 
-Program::Program(std::filesystem::path program_folder, std::string command_line)
+Program::Program(std::filesystem::path program_folder, std::string command_line, HandOverWait hand_over_wait)
     : program_folder_(std::move(program_folder))
     , command_line_(std::move(command_line))
+    , hand_over_wait_(std::move(hand_over_wait))
     , translator_(program_folder_)
     , log_(program_folder_)
 {
@@ -127,14 +127,17 @@ void Program::hand_over_to_running_copy()
 {
     if (!command_line_.empty()) {
         std::error_code error;
-        const std::string handed_over = command_line_to_hand_over(command_line_, std::filesystem::current_path(error));
-        settings_->save_path(hand_over_setting::section, hand_over_setting::key, handed_over);
+        const std::filesystem::path current_folder = std::filesystem::current_path(error);
+        const std::optional<std::string> handed_over = command_line_to_hand_over(command_line_, current_folder);
+        const std::filesystem::path lock_file = SingleCopy::hand_over_lock_path(application_title_);
+        const std::string failure = handed_over
+                                        ? hand_over_in_turn(*settings_, lock_file, *handed_over, hand_over_wait_)
+                                        : "The current folder cannot be read (" + error.message() + ")";
         // The running copy would never hear of the file: say so here, where the user started it.
-        if (!settings_->write_failure().empty()) {
+        if (!failure.empty()) {
             StandardBoxes(application_title_)
-                .message_box(command_line_file(handed_over).path +
-                                 " could not be handed over to the running copy of the program.\r\n" +
-                                 settings_->write_failure() + ".",
+                .message_box(command_line_file(handed_over.value_or(command_line_)).path +
+                                 " could not be handed over to the running copy of the program.\r\n" + failure + ".",
                              MessageIcon::exclamation, MessageButtons::ok);
             exit_code_ = 1;
             return;

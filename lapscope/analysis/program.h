@@ -5,6 +5,7 @@
 #include <string>
 
 #include "lapscope/analysis/graph_table.h"
+#include "lapscope/analysis/hand_over_turn.h"
 #include "lapscope/data/base/debug_log.h"
 #include "lapscope/data/store/telemetry_store.h"
 #include "lapscope/data/text/translator.h"
@@ -27,7 +28,8 @@ class TimingWindow;
 // here, in create_parts.
 class Program {
 public:
-    Program(std::filesystem::path program_folder, std::string command_line);
+    // `hand_over_wait`: how long a second copy waits for its turn to hand over.
+    Program(std::filesystem::path program_folder, std::string command_line, HandOverWait hand_over_wait = {});
     ~Program();
 
     // True when the main window runs; false when another copy runs and took over the command
@@ -50,6 +52,7 @@ private:
 
     std::filesystem::path program_folder_;
     std::string command_line_;
+    HandOverWait hand_over_wait_;
     int exit_code_ = 0;
     Translator translator_;
     DebugLog log_;

@@ -20,10 +20,15 @@ QString title_key(const std::string& application_title)
                                    .toHex());
 }
 
-QString lock_path(const std::string& application_title)
+QString runtime_file(const std::string& application_title, const QString& extension)
 {
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return QDir(runtime).filePath("lapscope-" + title_key(application_title) + ".lock");
+    return QDir(runtime).filePath("lapscope-" + title_key(application_title) + extension);
+}
+
+QString lock_path(const std::string& application_title)
+{
+    return runtime_file(application_title, ".lock");
 }
 
 // Abstract socket names are shared by every user and session of the machine: the name is
@@ -76,6 +81,11 @@ bool SingleCopy::call_running_copy(const std::string& application_title)
         return false;
     socket.disconnectFromServer();
     return true;
+}
+
+std::filesystem::path SingleCopy::hand_over_lock_path(const std::string& application_title)
+{
+    return QFile::encodeName(runtime_file(application_title, ".hand-over")).toStdString();
 }
 
 }  // namespace lapscope

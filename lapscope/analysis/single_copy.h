@@ -4,6 +4,7 @@
 #include <QLockFile>
 #include <QObject>
 #include <QString>
+#include <filesystem>
 #include <string>
 
 namespace lapscope {
@@ -35,6 +36,9 @@ public:
     // From a second copy: asks the copy running under `application_title` to come to the
     // front. False when no copy answers.
     static bool call_running_copy(const std::string& application_title);
+    // The lock that copies handing over under `application_title` take turns on, beside the
+    // single-copy lock.
+    static std::filesystem::path hand_over_lock_path(const std::string& application_title);
 
 signals:
     void front_requested();

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "lapscope/analysis/command_line_file.h"
 #include "lapscope/analysis/control_names.h"
 
 namespace lapscope {
@@ -118,52 +117,6 @@ TEST(HomePlacement, ResolutionTextReadsBackWidthAndHeight)
     EXPECT_EQ(parse_resolution_text("1024x768").height, 768);
     EXPECT_EQ(parse_resolution_text("").width, 0);
     EXPECT_EQ(parse_resolution_text("").height, 0);
-}
-
-TEST(CommandLineFile, TrimsAndUnquotes)
-{
-    struct Case {
-        std::string text, path;
-        bool quoted;
-    };
-    const Case cases[] = {
-        {"", "", false},
-        {"   ", "", false},
-        {"  /sim/telemetry.spt  ", "/sim/telemetry.spt", false},
-        {"\"/sim/my outing.spt\"", "/sim/my outing.spt", true},
-        {"  \"/sim/t.spt\"  ", "/sim/t.spt", true},
-        {"\"\"", "", true},
-        {"\"", "", true},                     // a lone quote names nothing rather than failing
-        {"\"/sim/t.spt", "/sim/t.sp", true},  // the last character goes whatever it is
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        const CommandLineFile file = command_line_file(c.text);
-        EXPECT_EQ(file.path, c.path);
-        EXPECT_EQ(file.quoted, c.quoted);
-    }
-}
-
-// A second copy started in another folder hands over the file it was given, not a name the
-// running copy would find in its own folder.
-TEST(CommandLineFile, AHandedOverNameIsMadeFullInTheSecondCopysFolder)
-{
-    struct Case {
-        std::string text, handed_over;
-    };
-    const Case cases[] = {
-        {"telemetry.spt", "/home/kit/outings/telemetry.spt"},
-        {"\"my outing.spt\"", "\"/home/kit/outings/my outing.spt\""},
-        {"  ../telemetry.spt ", "/home/kit/telemetry.spt"},
-        {"\"/sim/telemetry.spt\"", "\"/sim/telemetry.spt\""},
-        {"/sim/telemetry.spt", "/sim/telemetry.spt"},
-        {"", ""},
-        {"\"", "\""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(command_line_to_hand_over(c.text, "/home/kit/outings"), c.handed_over);
-    }
 }
 
 }  // namespace

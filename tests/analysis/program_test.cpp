@@ -5,13 +5,18 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "lapscope/analysis/hand_over_setting.h"
 #include "lapscope/analysis/home.h"
+#include "lapscope/analysis/single_copy.h"
 #include "lapscope/data/lap_files/lap_file_format.h"
 #include "lapscope/data/lap_files/lap_file_writer.h"
 #include "lapscope/data/ranking/endpoints.h"
@@ -25,6 +30,7 @@
 namespace lapscope {
 namespace {
 
+using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::StartsWith;
@@ -99,24 +105,69 @@ TEST(Program, SecondCopyHandsOverItsCommandLineAndShowsNoWindow)
     QApplication::setApplicationDisplayName(QString());
 }
 
+// A running copy whose timer is held, so it takes no hand-over; nothing is pending at first.
+struct HeldRunningCopy {
+    TempFolder program_folder;
+    Program first{program_folder.path(), ""};
+
+    HeldRunningCopy()
+    {
+        EXPECT_TRUE(first.start());
+        first.home().findChild<QTimer*>("Timer1")->stop();
+        QtSettingsStore(title).save_path(hand_over_setting::section, hand_over_setting::key, "");
+    }
+
+    // The boxes shown by a second copy that could not hand `command_line` over; it ends with 1.
+    std::vector<std::string> failed_hand_over(const std::string& command_line, HandOverWait wait = {})
+    {
+        const BoxCloser boxes;
+        Program second(program_folder.path(), command_line, std::move(wait));
+        EXPECT_FALSE(second.start());
+        EXPECT_EQ(second.exit_code(), 1);
+        EXPECT_TRUE(first.home().findChildren<QMessageBox*>().isEmpty());
+        return boxes.texts();
+    }
+};
+
+constexpr char not_handed_over[] = " could not be handed over to the running copy of the program.\r\n";
+
 TEST(Program, ASecondCopyThatCannotHandItsFileOverSaysWhy)
 {
-    TempFolder program_folder;
-    Program first(program_folder.path(), "");
-    ASSERT_TRUE(first.start());
-    first.home().findChild<QTimer*>("Timer1")->stop();
-    QtSettingsStore(title).save(hand_over_setting::section, hand_over_setting::key, "");
-
+    HeldRunningCopy running;
     const UnwritableSettings unwritable;
-    const BoxCloser boxes;
-    Program second(program_folder.path(), "\"/sim/handed over.spt\"");
-    EXPECT_FALSE(second.start());
-    EXPECT_EQ(second.exit_code(), 1);
-    ASSERT_EQ(boxes.texts().size(), 1u);
-    EXPECT_THAT(boxes.texts()[0], StartsWith("/sim/handed over.spt could not be handed over to the running copy"));
-    EXPECT_THAT(boxes.texts()[0], HasSubstr("The settings file " + unwritable.folder().string()));
-    EXPECT_THAT(boxes.texts()[0], HasSubstr("(Not a directory)"));
-    EXPECT_TRUE(first.home().findChildren<QMessageBox*>().isEmpty());
+    const std::vector<std::string> boxes = running.failed_hand_over("\"/sim/handed over.spt\"");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_THAT(boxes[0], StartsWith(std::string("/sim/handed over.spt") + not_handed_over));
+    EXPECT_THAT(boxes[0], HasSubstr("The settings file " + unwritable.folder().string()));
+    EXPECT_THAT(boxes[0], HasSubstr("(Not a directory)"));
+}
+
+// Started in a folder that was removed, a second copy cannot tell the running copy where a
+// relative name is.
+TEST(Program, ASecondCopyWhoseCurrentFolderIsGoneHandsNothingOver)
+{
+    HeldRunningCopy running;
+    TempFolder removed;
+    const InCurrentFolder in_removed_folder(removed.path());
+    std::filesystem::remove(removed.path());
+    EXPECT_THAT(running.failed_hand_over("\"telemetry.spt\""),
+                ElementsAre(std::string("telemetry.spt") + not_handed_over +
+                            "The current folder cannot be read (No such file or directory)."));
+    EXPECT_EQ(loadme(), "");
+}
+
+// A running copy that has stopped taking hand-overs (a box stands open in it) does not keep a
+// later copy waiting for ever, and what is pending stays.
+TEST(Program, ASecondCopyGivesUpWhenTheFileBeforeItsIsNotTaken)
+{
+    using namespace std::chrono_literals;
+    HeldRunningCopy running;
+    QtSettingsStore(title).save_path(hand_over_setting::section, hand_over_setting::key, "\"/sim/first.spt\"");
+    EXPECT_THAT(running.failed_hand_over("/sim/second.spt", {.limit = 300ms}),
+                ElementsAre(std::string("/sim/second.spt") + not_handed_over +
+                            "The running copy has not taken the file handed over before it, /sim/first.spt; a "
+                            "message in it may be waiting for an answer."));
+    EXPECT_EQ(loadme(), "\"/sim/first.spt\"");
 }
 
 // The first copy says at start-up that its settings cannot be saved, and not again at each
@@ -175,6 +226,66 @@ TEST(Program, ASecondCopyInAnotherFolderHandsOverTheFileItWasGiven)
     EXPECT_TRUE(QTest::qWaitFor([&] { return names_driver(store, demo_reference_driver.name); }, 10000));
     EXPECT_THAT(boxes.texts(), IsEmpty());
     QApplication::setApplicationDisplayName(QString());
+}
+
+// Whether a copy holds the turn to hand over now.
+bool hand_over_turn_held()
+{
+    const std::filesystem::path lock_file = SingleCopy::hand_over_lock_path(title);
+    const int fd = ::open(lock_file.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
+// A file manager opens two outings at once: two copies of the real program start together in
+// another folder, and the running copy loads both, whichever comes first.
+TEST(Program, TwoOutingsOpenedTogetherBothArrive)
+{
+    TempFolder root;
+    const std::filesystem::path program_folder = root.path() / "sim" / "lapscope";
+    std::filesystem::create_directories(program_folder);
+    root.write("kit/one.spt", make_demo_outing({.flying_laps = 2}));
+    root.write("kit/two.spt", make_demo_outing({.driver = demo_reference_driver, .flying_laps = 3}));
+    const BoxCloser boxes;
+    Program first(program_folder, "");
+    ASSERT_TRUE(first.start());
+    // Held until both copies have handed over or one waits for its turn, so that without
+    // turns the second would overwrite the first.
+    QTimer& timer = *first.home().findChild<QTimer*>("Timer1");
+    timer.stop();
+    QtSettingsStore(title).save_path(hand_over_setting::section, hand_over_setting::key, "");
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LAPSCOPE_HOME", QString::fromStdString(program_folder.string()));
+    QProcess copies[2];
+    for (QProcess& copy : copies) {
+        copy.setProcessEnvironment(environment);
+        copy.setWorkingDirectory(QString::fromStdString((root.path() / "kit").string()));
+        copy.setProcessChannelMode(QProcess::ForwardedChannels);
+    }
+    copies[0].start(LAPSCOPE_BINARY_DIR "/sim/lapscope/lapscope", {"one.spt"});
+    copies[1].start(LAPSCOPE_BINARY_DIR "/sim/lapscope/lapscope", {"two.spt"});
+    const auto ended = [&copies] {
+        return std::count_if(std::begin(copies), std::end(copies),
+                             [](const QProcess& copy) { return copy.state() == QProcess::NotRunning; });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended() == 2 || (ended() == 1 && hand_over_turn_held()); }, 20000));
+
+    timer.start();
+    const TelemetryStore& store = first.home().data_context().store;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+        return ended() == 2 && names_driver(store, demo_player.name) && names_driver(store, demo_reference_driver.name);
+        },
+        30000));
+    for (const QProcess& copy : copies) {
+        EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(copy.exitCode(), 0);
+    }
+    EXPECT_THAT(boxes.texts(), IsEmpty());
 }
 
 // A simulator folder with the demo outing, a short outing of another track, and the program
