@@ -65,9 +65,11 @@ struct WindowBesideItsHelp {
 
 class HomeOpenerTest : public testing::Test {
 protected:
-    TempFolder simulator;
-    const std::filesystem::path help = simulator.write("Options/Quillet_2002_Telemetry.doc", "help");
-    WindowBesideItsHelp window{simulator.path()};
+    TempFolder scratch;
+    // A name a shell would split or expand: the opener gets it as it is, as its one argument.
+    const std::filesystem::path simulator = scratch.path() / "Vantor 2002; it's $HOME";
+    const std::filesystem::path help = scratch.write(simulator / "Options/Quillet_2002_Telemetry.doc", "help");
+    WindowBesideItsHelp window{simulator};
 
     std::string help_box() const { return "No program could be started to show the help document\r\n" + help.string(); }
     std::string home_page() const { return builtin_setting(window.settings, "home_URL"); }
@@ -139,7 +141,7 @@ TEST_F(HomeOpenerTest, AWindowClosedBeforeTheOutcomeGetsNoBox)
     const OpenerOnPath opener("while [ ! -e \"$folder/release\" ]; do sleep 0.05; done\nexit 3");
     const std::vector<std::string> boxes = message_boxes_during([&] {
         {
-            WindowBesideItsHelp closed_soon{simulator.path()};
+            WindowBesideItsHelp closed_soon{simulator};
             closed_soon.click("BTN_Help");
         }
         opener.folder().write("release", "");

@@ -21,12 +21,13 @@ public:
     // $folder names the script's folder.
     explicit OpenerOnPath(const std::string& body)
     {
-        const auto script =
-            folder_.write("xdg-open", "#!/bin/sh\nfolder='" + folder_.path().string() +
-                                          "'\n"
-                                          "printf '%s\\n' \"$@\" > \"$folder/arguments\"\n"
-                                          "echo $$ > \"$folder/pid.new\" && mv \"$folder/pid.new\" \"$folder/pid\"\n" +
-                                          body + "\n");
+        const std::string records = R"(#!/bin/sh
+folder=')" + folder_.path().string() +
+                                    R"('
+printf '%s\n' "$@" > "$folder/arguments"
+echo $$ > "$folder/pid.new" && mv "$folder/pid.new" "$folder/pid"
+)";
+        const auto script = folder_.write("xdg-open", records + body + "\n");
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
         setenv("PATH", (folder_.path().string() + ":" + path_before_).c_str(), 1);
     }
