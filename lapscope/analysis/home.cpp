@@ -25,6 +25,7 @@
 #include "lapscope/data/text/translator.h"
 #include "lapscope/platform/canvas.h"
 #include "lapscope/platform/desktop.h"
+#include "lapscope/platform/desktop_opener.h"
 #include "lapscope/platform/system_helpers.h"
 #include "lapscope/platform/text_codec.h"
 
@@ -422,14 +423,14 @@ std::string Home::password_box(const std::string& prompt, const std::string& tit
     return boxes_.password_box(prompt, title, this);
 }
 
-bool Home::open_document(const std::filesystem::path& path)
+void Home::open_document(const std::filesystem::path& path, std::function<void()> on_failure)
 {
-    return lapscope::open_document(path);
+    lapscope::open_document(path, this, std::move(on_failure));
 }
 
-bool Home::open_address(const std::string& url)
+void Home::open_address(const std::string& url, std::function<void()> on_failure)
 {
-    return lapscope::open_address(url);
+    lapscope::open_address(url, this, std::move(on_failure));
 }
 
 std::string Home::network_adapter_id()

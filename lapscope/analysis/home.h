@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -132,8 +133,8 @@ public:
     DrawSurface& graph_panel_0() override;
     void refresh_timing_window(bool recalc) override;
     std::string password_box(const std::string& prompt, const std::string& title) override;
-    bool open_document(const std::filesystem::path& path) override;
-    bool open_address(const std::string& url) override;
+    void open_document(const std::filesystem::path& path, std::function<void()> on_failure) override;
+    void open_address(const std::string& url, std::function<void()> on_failure) override;
     std::string network_adapter_id() override;
     std::string disk_serial_id(const std::filesystem::path& folder) override;
 

@@ -25,6 +25,7 @@
 #include "lapscope/platform/text_codec.h"
 #include "support/home_fixture.h"
 #include "support/message_boxes.h"
+#include "support/opener_on_path.h"
 #include "support/pixel_contrast.h"
 #include "support/temp_folder.h"
 
@@ -389,10 +390,11 @@ TEST_F(HomeTest, AboutButtonShowsTheAboutBoxAndRedraws)
     EXPECT_EQ(calls, (std::vector<std::string>{"timing", "graphs"}));
 }
 
-// The help document lies in the simulator's folder beside the program folder. The test
-// platform opens no documents, so a document that is there has no program to show it.
+// The help document lies in the simulator's folder beside the program folder. With no opener
+// on PATH, a document that is there has no program to show it.
 TEST_F(HomeTest, HelpButtonSaysWhenTheHelpDocumentCannotBeShown)
 {
+    const OpenerOnPath no_opener;
     const std::string document =
         (program_folder.path().parent_path() / "Options" / "Quillet_2002_Telemetry.doc").string();
     ASSERT_FALSE(std::filesystem::exists(document));

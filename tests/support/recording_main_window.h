@@ -125,18 +125,20 @@ public:
         password_prompts.push_back({prompt, title, answer});
         return answer;
     }
-    bool document_program_starts = true;  // what open_document answers
-    bool open_document(const std::filesystem::path& path) override
+    bool document_program_starts = true;  // false: open_document reports failure at once
+    void open_document(const std::filesystem::path& path, std::function<void()> on_failure) override
     {
         opened_documents.push_back(path);
-        return document_program_starts;
+        if (!document_program_starts)
+            on_failure();
     }
     std::vector<std::string> opened_addresses;
-    bool browser_starts = true;  // what open_address answers
-    bool open_address(const std::string& url) override
+    bool browser_starts = true;  // false: open_address reports failure at once
+    void open_address(const std::string& url, std::function<void()> on_failure) override
     {
         opened_addresses.push_back(url);
-        return browser_starts;
+        if (!browser_starts)
+            on_failure();
     }
     std::string network_adapter_id() override { return adapter_id; }
     std::string disk_serial_id(const std::filesystem::path&) override { return disk_id; }

@@ -5,6 +5,7 @@
 // and nothing is drawn or shown) and a settings store that keeps nothing.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "lapscope/data/host/analysis_panels.h"
@@ -83,8 +84,8 @@ public:
     void refresh_timing_window(bool) override {}
 
     std::string password_box(const std::string&, const std::string&) override { return {}; }
-    bool open_document(const std::filesystem::path&) override { return true; }
-    bool open_address(const std::string&) override { return true; }
+    void open_document(const std::filesystem::path&, std::function<void()>) override {}
+    void open_address(const std::string&, std::function<void()>) override {}
     std::string network_adapter_id() override { return {}; }
     std::string disk_serial_id(const std::filesystem::path&) override { return {}; }
 

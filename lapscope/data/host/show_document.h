@@ -1,12 +1,19 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <string_view>
 
 namespace lapscope {
 
 class Desktop;
 class Dialogs;
+
+// A desktop's failure callback that says so in a box with `text`. The box may come after the
+// caller has returned, so it holds its own text; `dialogs` must live as long as the desktop
+// (both are the main window).
+std::function<void()> failure_box(Dialogs& dialogs, std::string text);
 
 // Opens `document` with the program the desktop has registered for its type. When none could
 // be started the user would see nothing at all: a box says so, naming what was to be shown

@@ -4,8 +4,8 @@
 
 #include "lapscope/data/host/data_context.h"
 #include "lapscope/data/host/desktop.h"
-#include "lapscope/data/host/dialogs.h"
 #include "lapscope/data/host/settings_store.h"
+#include "lapscope/data/host/show_document.h"
 #include "lapscope/data/ranking/endpoints.h"
 #include "lapscope/data/ranking/ranking_guid.h"
 #include "lapscope/data/store/telemetry_store.h"
@@ -36,9 +36,8 @@ void open_ranking_page(DataContext& context)
 {
     const std::string address = data_loaded(context.store) ? track_table_address(context)
                                                            : builtin_setting(context.settings, "home_URL");
-    if (!context.desktop.open_address(address))
-        context.dialogs.message_box("No web browser could be started to show\r\n" + address, MessageIcon::exclamation,
-                                    MessageButtons::ok);
+    context.desktop.open_address(address,
+                                 failure_box(context.dialogs, "No web browser could be started to show\r\n" + address));
 }
 
 }  // namespace lapscope
