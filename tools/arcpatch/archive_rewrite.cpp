@@ -3,7 +3,6 @@
 #include "temp_archive.h"
 #include "tools/link_target.h"
 
-#include <cerrno>
 #include <system_error>
 
 namespace arcpatch {
