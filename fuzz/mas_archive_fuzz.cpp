@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <unistd.h>
 
@@ -39,8 +40,8 @@ struct Workspace {
     }
 };
 
-// The directory, or nothing where arcpatch refuses the archive or ends on it.
-std::optional<ArchiveDirectory> load_quietly(const std::filesystem::path& archive)
+// The archive locked with its directory, or nothing where arcpatch refuses it or ends on it.
+std::optional<LockedArchive> lock_quietly(const std::filesystem::path& archive)
 {
     std::ostringstream discarded;
     try {
@@ -48,6 +49,15 @@ std::optional<ArchiveDirectory> load_quietly(const std::filesystem::path& archiv
     } catch (const Failure&) {
         return std::nullopt;
     }
+}
+
+// The directory alone: the lock goes at once, so the run that follows can take it.
+std::optional<ArchiveDirectory> load_quietly(const std::filesystem::path& archive)
+{
+    auto locked = lock_quietly(archive);
+    if (!locked)
+        return std::nullopt;
+    return std::move(locked->directory);
 }
 
 bool ends_with(const std::string& text, std::string_view tail)
@@ -84,13 +94,15 @@ void import_new_file(const Workspace& work, std::string_view input)
 // Replacing whichever entry the input picks, so damaged offsets and sizes reach the rewrite.
 void replace_any_entry(const Workspace& work, std::string_view input)
 {
-    const auto before = load_quietly(work.archive);
-    if (!before || before->records.empty())
+    auto before = lock_quietly(work.archive);
+    if (!before || before->directory.records.empty())
         return;
-    const int index = static_cast<int>(input.size() % before->records.size());
+    const std::size_t count = before->directory.records.size();
+    const int index = static_cast<int>(input.size() % count);
     std::ostringstream discarded;
-    const bool replaced = replace_entry(work.archive, work.new_file, *before, index, discarded);
-    check_outcome(work, input, replaced, before->records.size());
+    const bool replaced = replace_entry(*before, work.new_file, index, discarded);
+    before.reset();  // the check locks the archive again
+    check_outcome(work, input, replaced, count);
 }
 
 }  // namespace

@@ -22,11 +22,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using termset::Lines;
+using termset::LockedDictionary;
 
-std::optional<Lines> load_or_refuse(const fs::path& dictionary)
+std::optional<LockedDictionary> load_or_refuse(const fs::path& dictionary)
 {
     try {
-        return termset::load_dictionary(dictionary);
+        return LockedDictionary::load(dictionary, [] {});
     } catch (const std::runtime_error&) {
         return std::nullopt;  // "Error reading file ...", and termset ends
     }
@@ -54,19 +55,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     build_fuzzed_folder(input, folder, names);
     const fs::path dictionary = folder / "telem.dic";
 
-    std::optional<Lines> lines = load_or_refuse(dictionary);
-    if (!lines || lines->empty())
+    std::optional<LockedDictionary> locked = load_or_refuse(dictionary);
+    if (!locked || locked->lines().empty())
         return 0;
     const bool was_link = fs::is_symlink(dictionary);
     const std::string before = bytes_of(dictionary);
     const std::size_t entries = entry_count(folder);
-    termset::set_entry_line(*lines, termset::find_entry_line(*lines, "Lap saved"), "Lap saved", "Tour enregistr\xe9");
+    Lines& lines = locked->lines();
+    termset::set_entry_line(lines, termset::find_entry_line(lines, "Lap saved"), "Lap saved", "Tour enregistr\xe9");
+    const Lines written = lines;
+    const bool saved = !locked->save();
+    locked.reset();  // reading it again locks it again
 
-    if (!termset::save_dictionary(dictionary, *lines)) {
-        const std::optional<Lines> again = load_or_refuse(dictionary);
+    if (saved) {
+        std::optional<LockedDictionary> again = load_or_refuse(dictionary);
         check(again.has_value());
-        if (lines->back() != "\x1a")  // a last line of exactly Ctrl-Z is dropped on reading
-            check(*again == *lines);
+        if (written.back() != "\x1a")  // a last line of exactly Ctrl-Z is dropped on reading
+            check(again->lines() == written);
     } else {
         check(bytes_of(dictionary) == before);
     }

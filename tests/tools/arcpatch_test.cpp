@@ -1,18 +1,21 @@
+#include "tools/arcpatch/archive_import.h"
 #include "tools/arcpatch/temp_archive.h"
+#include "tools/arcpatch/zlib_stream.h"
 #include "tools/mas_archive_support.h"
 #include "tools/tool_run_support.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/xattr.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
-#include <csignal>
+#include <iostream>
 #include <random>
 #include <thread>
+#include <utility>
 
 namespace lapscope::test {
 namespace {
@@ -52,6 +55,65 @@ bool owner_may_write(const fs::path& path)
     return (fs::status(path).permissions() & fs::perms::owner_write) != fs::perms::none;
 }
 
+bool on_another_file_system(const fs::path& one, const fs::path& other)
+{
+    struct stat first {};
+    struct stat second {};
+    return ::stat(one.c_str(), &first) == 0 && ::stat(other.c_str(), &second) == 0 && first.st_dev != second.st_dev;
+}
+
+// The mark arcpatch puts on the temp$$$.mas it makes.
+bool has_arcpatch_mark(const fs::path& path)
+{
+    return ::getxattr(path.c_str(), "user.arcpatch", nullptr, 0) >= 0;
+}
+
+// Entry names and their data, in directory order.
+using Contents = std::vector<std::pair<std::string, std::string>>;
+
+// Every entry a whole zlib stream, so a damaged one shows when it is inflated.
+std::string compressed_archive(const Contents& contents)
+{
+    std::vector<MasEntry> entries;
+    for (const auto& [name, data] : contents)
+        entries.push_back(mas_entry(name, arcpatch::compress_stream(data)));
+    return build_mas(entries);
+}
+
+Contents with(Contents contents, const std::string& name, const std::string& data)
+{
+    for (auto& [entry_name, entry_data] : contents)
+        if (entry_name == name) {
+            entry_data = data;
+            return contents;
+        }
+    contents.emplace_back(name, data);
+    return contents;
+}
+
+// A run that a test holds at `held_step`, with the move over the archive failing as across file
+// systems when `across_file_systems`.
+arcpatch::RunSeams holding_at(arcpatch::Step held_step, bool across_file_systems = false)
+{
+    arcpatch::RunSeams seams;
+    seams.at_step = [held_step](arcpatch::Step step) {
+        if (step == held_step)
+            hold_here();
+    };
+    if (across_file_systems)
+        seams.rename = [](const char*, const char*) {
+            errno = EXDEV;
+            return -1;
+        };
+    return seams;
+}
+
+// arcpatch's own import run in a child process, with `seams`.
+std::function<int()> import_run(const fs::path& archive, const fs::path& new_file, const arcpatch::RunSeams& seams)
+{
+    return [=] { return arcpatch::import_file(archive, new_file, std::cout, seams) ? 0 : 1; };
+}
+
 class ArcpatchTest : public ::testing::Test {
 protected:
     ToolRun arcpatch(const std::vector<std::string>& args) { return arcpatch_in(folder.path(), args); }
@@ -62,6 +124,21 @@ protected:
     std::string inflated(const MasEntry& entry)
     {
         return inflate_with_python(entry.stored, decoder_scratch).value_or("<not one zlib stream>");
+    }
+    // The archive holds exactly `expected`, each entry one whole zlib stream of its data.
+    ::testing::AssertionResult holds_exactly(const fs::path& path, const Contents& expected)
+    {
+        const MasArchive archive = parse_mas(read_file(path));
+        if (archive.entries.size() != expected.size())
+            return ::testing::AssertionFailure()
+                   << archive.entries.size() << " entries where " << expected.size() << " were expected";
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            if (archive.entries[i].name() != expected[i].first)
+                return ::testing::AssertionFailure() << "entry " << i << " is " << archive.entries[i].name();
+            if (const auto same = same_bytes(inflated(archive.entries[i]), expected[i].second); !same)
+                return ::testing::AssertionFailure() << expected[i].first << ": " << same.message();
+        }
+        return ::testing::AssertionSuccess();
     }
 
     TempFolder folder;
@@ -100,6 +177,7 @@ TEST_F(ArcpatchTest, AddsANewFileAsTheLastEntry)
     EXPECT_EQ(added.stored.substr(0, 2), "\x78\xDA") << "zlib header of level 9";
     EXPECT_TRUE(same_bytes(inflated(added), logo));
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"game.mas", "logo.bmp"}));
+    EXPECT_FALSE(has_arcpatch_mark(archive)) << "the new archive is no left-over";
 }
 
 TEST_F(ArcpatchTest, ReplacesAnEntryAndMovesTheLaterOnes)
@@ -380,8 +458,8 @@ TEST_F(ArcpatchTest, FilesNamedLikeTheTemporaryFileAreRefused)
     }
 }
 
-// Two runs in one folder share the scratch name: one owns it, the other says so and changes
-// nothing, and no run ever renames the other's archive over its own.
+// Two runs on two archives in one folder share the scratch name: one waits for the other, and
+// no run ever renames the other's archive over its own.
 TEST_F(ArcpatchTest, TwoRunsInOneFolderNeverPatchEachOthersArchive)
 {
     struct Run {
@@ -401,7 +479,6 @@ TEST_F(ArcpatchTest, TwoRunsInOneFolderNeverPatchEachOthersArchive)
         run.logo = picture_data(2000, 30 + seed);
         write_file(folder.file(run.new_file), run.logo);
     }
-    const std::string held = "temp$$$.mas in " + folder.path().string() + " is in use by another arcpatch run";
 
     for (int round = 0; round < 8; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -413,25 +490,16 @@ TEST_F(ArcpatchTest, TwoRunsInOneFolderNeverPatchEachOthersArchive)
         for (std::thread& thread : threads)
             thread.join();
 
-        int patched = 0;
         for (const Run& run : runs) {
             SCOPED_TRACE(run.archive);
-            const std::string after = read_file(folder.file(run.archive));
-            if (run.result.exit_code == 0) {
-                ++patched;
-                const MasArchive archive = parse_mas(after);
-                const MasArchive original = parse_mas(run.original);
-                ASSERT_EQ(archive.count, 3);
-                for (std::size_t i = 0; i < 2; ++i)
-                    EXPECT_TRUE(same_bytes(archive.entries[i].stored, original.entries[i].stored));
-                EXPECT_TRUE(same_bytes(inflated(archive.entries[2]), run.logo));
-            } else {
-                EXPECT_EQ(run.result.exit_code, 1);
-                EXPECT_NE(run.result.output.find(held), std::string::npos) << run.result.output;
-                EXPECT_TRUE(same_bytes(after, run.original));
-            }
+            EXPECT_EQ(run.result.exit_code, 0) << run.result.output;
+            const MasArchive archive = parse_mas(read_file(folder.file(run.archive)));
+            const MasArchive original = parse_mas(run.original);
+            ASSERT_EQ(archive.count, 3);
+            for (std::size_t i = 0; i < 2; ++i)
+                EXPECT_TRUE(same_bytes(archive.entries[i].stored, original.entries[i].stored));
+            EXPECT_TRUE(same_bytes(inflated(archive.entries[2]), run.logo));
         }
-        EXPECT_GE(patched, 1);
         EXPECT_FALSE(fs::exists(folder.file("temp$$$.mas")));
     }
 }
@@ -464,60 +532,154 @@ TEST_F(ArcpatchTest, LinkAtTheTemporaryNameIsRefused)
     }
 }
 
-// While another run holds temp$$$.mas it is left alone; once that run is killed, what it left
-// is a left-over, and the next run takes it over.
-TEST_F(ArcpatchTest, HeldTemporaryIsLeftAloneAndALeftOverOneIsTakenOver)
+// While another run holds temp$$$.mas a run waits for it and leaves it alone; once that run is
+// killed, what it left is a left-over, and the waiting run takes it over.
+TEST_F(ArcpatchTest, HeldTemporaryIsWaitedForAndTakenOverWhenItsRunIsKilled)
 {
     const fs::path temp_archive = folder.file("temp$$$.mas");
     const std::string original = build_mas(three_entries());
     write_file(archive, original);
     write_file(folder.file("logo.bmp"), "logo");
-    int claimed[2];
-    ASSERT_EQ(::pipe(claimed), 0);
-    const pid_t other_run = ::fork();
-    ASSERT_GE(other_run, 0);
-    if (other_run == 0) {
-        try {
-            arcpatch::TempArchive temp(temp_archive);
-            temp.file().write("another run's work");
-            (void)::write(claimed[1], "!", 1);
-            ::pause();
-        } catch (...) {
-        }
-        ::_exit(1);
-    }
-    ::close(claimed[1]);
-    char ready = 0;
-    ASSERT_EQ(::read(claimed[0], &ready, 1), 1) << "the other run could not claim temp$$$.mas";
-    ::close(claimed[0]);
+    BackgroundRun other_run(
+        [&] {
+        arcpatch::TempArchive temp(temp_archive, [] {});
+        temp.file().write("another run's work");
+        hold_here();
+        return 0;
+        },
+        folder.path());
+    ASSERT_TRUE(other_run.await_output("held\n")) << "the other run could not claim temp$$$.mas";
 
-    const ToolRun held = arcpatch({"game.mas", "logo.bmp"});
-
-    EXPECT_EQ(held.exit_code, 1);
-    EXPECT_EQ(held.output, start_lines + "temp$$$.mas in " + folder.path().string() +
-                               " is in use by another arcpatch run; nothing was changed. Try again when it has "
-                               "finished.\n");
+    BackgroundRun waiting(tool_path("arcpatch"), {"game.mas", "logo.bmp"}, folder.path());
+    const std::string waiting_line = "temp$$$.mas in " + folder.path().string() +
+                                     " is in use by another arcpatch run; waiting until it has finished.\n";
+    ASSERT_TRUE(waiting.await_output(waiting_line));
     EXPECT_TRUE(same_bytes(read_file(archive), original));
     EXPECT_EQ(read_file(temp_archive), "another run's work");
 
-    ::kill(other_run, SIGKILL);
-    ::waitpid(other_run, nullptr, 0);
-    ASSERT_EQ(read_file(temp_archive), "another run's work");
-    const ToolRun taken_over = arcpatch({"game.mas", "logo.bmp"});
+    other_run.kill();
+    const ToolRun taken_over = waiting.finish();
 
     EXPECT_EQ(taken_over.exit_code, 0);
-    EXPECT_EQ(taken_over.output, start_lines + "LOGO.BMP added.\n");
+    EXPECT_EQ(taken_over.output, start_lines + waiting_line + "LOGO.BMP added.\n");
     EXPECT_EQ(parse_mas(read_file(archive)).count, 4);
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"game.mas", "logo.bmp"}));
+}
+
+// A second run started while the first is held at a step waits for the first and then works on
+// what it left: both changes are in the archive and every entry is whole, from one current
+// folder or from two. A second run on another archive in the same folder waits only for
+// temp$$$.mas.
+TEST_F(ArcpatchTest, OverlappingRunsBothChangeTheArchive)
+{
+    using arcpatch::Step;
+    struct Overlap {
+        std::string label;
+        Step step;
+        bool second_elsewhere;
+        bool other_archive;
+    };
+    const std::vector<Overlap> overlaps{
+        {"reading its new file, one folder", Step::new_file_read, false, false},
+        {"reading its new file, two folders", Step::new_file_read, true, false},
+        {"writing temp$$$.mas, one folder", Step::temp_archive_part_written, false, false},
+        {"writing temp$$$.mas, two folders", Step::temp_archive_part_written, true, false},
+        {"moving temp$$$.mas, one folder", Step::archive_about_to_be_replaced, false, false},
+        {"moving temp$$$.mas, two folders", Step::archive_about_to_be_replaced, true, false},
+        {"copying to another file system, one folder", Step::copy_beside_part_written, false, false},
+        {"copying to another file system, two folders", Step::copy_beside_part_written, true, false},
+        {"writing temp$$$.mas, other archive", Step::temp_archive_part_written, false, true},
+        {"moving temp$$$.mas, other archive", Step::archive_about_to_be_replaced, false, true},
+    };
+    const Contents original{
+        {"first.tga", noise(300'000, 1)}, {"second.dat", picture_data(300, 2)}, {"third.bmp", noise(200'000, 3)}};
+    const std::string new_second = picture_data(6000, 4);
+    const std::string logo = picture_data(800, 5);
+    write_file(folder.file("second.dat"), new_second);
+    write_file(folder.file("logo.bmp"), logo);
+    const fs::path other_archive = folder.file("other.mas");
+    const std::string archive_waiting = archive.string() +
+                                        " is being changed by another arcpatch run; waiting until it has finished.\n";
+    const std::string temp_waiting = "temp$$$.mas in " + folder.path().string() +
+                                     " is in use by another arcpatch run; waiting until it has finished.\n";
+
+    for (const Overlap& overlap : overlaps) {
+        SCOPED_TRACE(overlap.label);
+        TempFolder elsewhere;
+        write_file(archive, compressed_archive(original));
+        write_file(other_archive, compressed_archive(original));
+        const auto seams = holding_at(overlap.step, overlap.step == Step::copy_beside_part_written);
+        const std::string waiting = overlap.other_archive ? temp_waiting : archive_waiting;
+
+        const OverlappingRuns runs = run_overlapping(import_run(archive, folder.file("second.dat"), seams),
+                                                     folder.path(), tool_path("arcpatch"),
+                                                     {(overlap.other_archive ? other_archive : archive).string(),
+                                                      folder.file("logo.bmp").string()},
+                                                     overlap.second_elsewhere ? elsewhere.path() : folder.path(),
+                                                     waiting);
+
+        ASSERT_TRUE(runs.first_held) << runs.first.output;
+        EXPECT_TRUE(runs.second_awaited);
+        EXPECT_EQ(runs.first.exit_code, 0);
+        EXPECT_EQ(runs.first.output, "held\nSECOND.DAT replaced.\n");
+        EXPECT_EQ(runs.second.exit_code, 0);
+        EXPECT_EQ(runs.second.output, start_lines + waiting + "LOGO.BMP added.\n");
+        const Contents replaced = with(original, "second.dat", new_second);
+        if (overlap.other_archive) {
+            EXPECT_TRUE(holds_exactly(archive, replaced));
+            EXPECT_TRUE(holds_exactly(other_archive, with(original, "LOGO.BMP", logo)));
+        } else {
+            EXPECT_TRUE(holds_exactly(archive, with(replaced, "LOGO.BMP", logo)));
+        }
+        EXPECT_EQ(folder.names(), (std::vector<std::string>{"game.mas", "logo.bmp", "other.mas", "second.dat"}));
+        EXPECT_TRUE(elsewhere.names().empty());
+    }
+}
+
+// A run killed while it copies the new archive beside an archive on another file system leaves
+// temp$$$.mas marked as its left-over, and the next run takes it over. Where the machine has one
+// file system, a rename that fails as across file systems stands in.
+TEST_F(ArcpatchTest, RunKilledWhileCopyingToAnotherFileSystemLeavesALeftOverTheNextRunTakesOver)
+{
+    const Contents original{{"first.tga", noise(300'000, 1)}, {"second.dat", picture_data(300, 2)}};
+    const std::string logo = picture_data(800, 5);
+    write_file(folder.file("logo.bmp"), logo);
+    struct Case {
+        std::string label;
+        fs::path current_parent;
+        bool stand_in;
+    };
+    const std::vector<Case> cases{{"rename fails as across file systems", fs::temp_directory_path(), true},
+                                  {"current folder on another file system", "/dev/shm", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (!c.stand_in && !on_another_file_system(c.current_parent, folder.path()))
+            continue;  // no second file system here: the stand-in covers the case
+        TempFolder current_folder(c.current_parent);
+        write_file(archive, compressed_archive(original));
+        const std::string before = read_file(archive);
+        BackgroundRun killed(import_run(archive, folder.file("logo.bmp"),
+                                        holding_at(arcpatch::Step::copy_beside_part_written, c.stand_in)),
+                             current_folder.path());
+        ASSERT_TRUE(killed.await_output("held\n"));
+        killed.kill();
+        EXPECT_TRUE(same_bytes(read_file(archive), before));
+        EXPECT_EQ(current_folder.names(), std::vector<std::string>{"temp$$$.mas"});
+
+        const ToolRun next = run_program(tool_path("arcpatch"), {archive.string(), folder.file("logo.bmp").string()},
+                                         current_folder.path());
+
+        EXPECT_EQ(next.exit_code, 0);
+        EXPECT_EQ(next.output, start_lines + "LOGO.BMP added.\n");
+        EXPECT_TRUE(holds_exactly(archive, with(original, "LOGO.BMP", logo)));
+        EXPECT_TRUE(current_folder.names().empty());
+    }
 }
 
 TEST_F(ArcpatchTest, ArchiveOnAnotherFileSystemIsReplacedThroughACopyBesideIt)
 {
     const fs::path other_file_system = "/dev/shm";
-    struct stat here {};
-    struct stat there {};
-    if (::stat(folder.path().c_str(), &here) != 0 || ::stat(other_file_system.c_str(), &there) != 0 ||
-        here.st_dev == there.st_dev)
+    if (!on_another_file_system(other_file_system, folder.path()))
         GTEST_SKIP() << "no second file system to work in";
     TempFolder current_folder(other_file_system);
     write_file(archive, build_mas(three_entries()));

@@ -1,9 +1,11 @@
+#include "tools/termset/dictionary_entry.h"
 #include "tools/tool_run_support.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <chrono>
+#include <iostream>
 
 namespace lapscope::test {
 namespace {
@@ -186,12 +188,52 @@ TEST_F(TermsetTest, DictionaryReachedThroughALinkIsReplacedWhereItLiesAndTheLink
     EXPECT_EQ(link_folder.names(), std::vector<std::string>{"telem.dic"});
 }
 
+// ".." after a link leads out of the link's target, as the shell opens the name: the name is
+// not collapsed before the link is followed, and the file beside the link stays as it is.
+TEST_F(TermsetTest, NameIsTheFileTheShellWouldOpen)
+{
+    TempFolder other;
+    fs::create_directory(other.file("sub"));
+    fs::create_directory_symlink(other.file("sub"), folder.file("link"));
+    write_file(other.file("telem.dic"), "\"Lap saved\" = \"old\"\r\n");
+    write_file(dictionary, "\"Lap saved\" = \"beside the link\"\r\n");
+
+    const ToolRun run = termset({"link/../telem.dic", "Lap saved", "new"});
+
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.output, start_lines);
+    EXPECT_EQ(read_file(other.file("telem.dic")), entry("Lap saved", "new"));
+    EXPECT_EQ(read_file(dictionary), "\"Lap saved\" = \"beside the link\"\r\n");
+}
+
 TEST_F(TermsetTest, MissingFileIsNamedByItsFullPath)
 {
     const ToolRun run = termset({"sub/../missing.dic", "Lap saved", "x"});
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.output, start_lines + "File " + folder.file("missing.dic").string() + " not found!\n");
+    EXPECT_EQ(run.output, start_lines + "File " + folder.file("sub/../missing.dic").string() + " not found!\n");
     EXPECT_TRUE(folder.names().empty());
+}
+
+// A second run on a dictionary that the first holds between reading and writing it says so,
+// waits, and sets its entry in what the first wrote: both entries are set.
+TEST_F(TermsetTest, TwoRunsOnOneDictionaryBothSetTheirEntry)
+{
+    write_file(dictionary, "\"A\" = \"1\"\r\n");
+    const std::string waiting = dictionary.string() +
+                                " is being changed by another termset run; waiting until it has finished.\n";
+
+    const OverlappingRuns runs =
+        run_overlapping([&] { return termset::set_dictionary_entry(dictionary, "X", "10", std::cout, hold_here); },
+                        folder.path(), tool_path("termset"), {"telem.dic", "Y", "20"}, folder.path(), waiting);
+
+    ASSERT_TRUE(runs.first_held) << runs.first.output;
+    EXPECT_TRUE(runs.second_awaited);
+    EXPECT_EQ(runs.first.exit_code, 0);
+    EXPECT_EQ(runs.first.output, "held\n");
+    EXPECT_EQ(runs.second.exit_code, 0);
+    EXPECT_EQ(runs.second.output, start_lines + waiting);
+    EXPECT_EQ(read_file(dictionary), "\"A\" = \"1\"\r\n" + entry("X", "10") + entry("Y", "20"));
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"telem.dic"});
 }
 
 TEST_F(TermsetTest, UnreadableFileEndsWithExitCode1)

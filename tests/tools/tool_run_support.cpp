@@ -1,10 +1,15 @@
 #include "tools/tool_run_support.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <stdexcept>
 #include <system_error>
 
@@ -19,38 +24,146 @@ std::filesystem::path tool_path(std::string_view name)
     return std::filesystem::path(LAPSCOPE_BINARY_DIR) / "sim" / "lapscope" / name;
 }
 
+namespace {
+
+// Only a run that never says what the test awaits meets this: a broken run, not a slow one.
+constexpr int stuck_after_ms = 120'000;
+
+}  // namespace
+
+BackgroundRun::BackgroundRun(const std::filesystem::path& program, const std::vector<std::string>& args,
+                             const std::filesystem::path& folder)
+{
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    start(folder, [&argv] { ::execvp(argv[0], argv.data()); });
+}
+
+BackgroundRun::BackgroundRun(const std::function<int()>& body, const std::filesystem::path& folder)
+{
+    start(folder, [&body] {
+        int exit_code = 126;
+        try {
+            exit_code = body();
+        } catch (const std::exception& failure) {
+            std::cout << failure.what() << '\n';
+        }
+        std::cout.flush();
+        ::_exit(exit_code);
+    });
+}
+
+void BackgroundRun::start(const std::filesystem::path& folder, const std::function<void()>& in_child)
+{
+    int input[2];
+    int output[2];
+    if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0)
+        throw std::system_error(errno, std::generic_category(), "pipe");
+    // What the test has buffered must not come out a second time from the child.
+    std::cout.flush();
+    std::fflush(nullptr);
+    child_ = ::fork();
+    if (child_ < 0)
+        throw std::system_error(errno, std::generic_category(), "fork");
+    if (child_ == 0) {
+        ::dup2(input[0], STDIN_FILENO);
+        ::dup2(output[1], STDOUT_FILENO);
+        if (::chdir(folder.c_str()) == 0)
+            in_child();
+        ::_exit(127);
+    }
+    ::close(input[0]);
+    ::close(output[1]);
+    input_ = input[1];
+    output_ = output[0];
+}
+
+BackgroundRun::~BackgroundRun()
+{
+    if (child_ > 0)
+        kill();
+    ::close(input_);
+    ::close(output_);
+}
+
+bool BackgroundRun::await_output(std::string_view text)
+{
+    while (seen_.find(text) == std::string::npos) {
+        pollfd readable{output_, POLLIN, 0};
+        if (::poll(&readable, 1, stuck_after_ms) == 0)
+            return false;
+        char chunk[4096];
+        const ssize_t got = ::read(output_, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        seen_.append(chunk, static_cast<std::size_t>(got));
+    }
+    return true;
+}
+
+void BackgroundRun::release()
+{
+    if (::write(input_, "!", 1) != 1)
+        throw std::system_error(errno, std::generic_category(), "release");
+}
+
+void BackgroundRun::kill()
+{
+    ::kill(child_, SIGKILL);
+    ::waitpid(child_, nullptr, 0);
+    child_ = -1;
+}
+
+ToolRun BackgroundRun::finish()
+{
+    char chunk[4096];
+    ssize_t got;
+    while ((got = ::read(output_, chunk, sizeof chunk)) != 0) {
+        if (got < 0 && errno != EINTR)
+            break;
+        if (got > 0)
+            seen_.append(chunk, static_cast<std::size_t>(got));
+    }
+    int status = 0;
+    ::waitpid(child_, &status, 0);
+    child_ = -1;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, seen_};
+}
+
+void hold_here()
+{
+    std::cout << "held" << std::endl;
+    char released = 0;
+    while (::read(STDIN_FILENO, &released, 1) < 0 && errno == EINTR) {}
+}
+
+OverlappingRuns run_overlapping(const std::function<int()>& first_body, const std::filesystem::path& first_folder,
+                                const std::filesystem::path& program, const std::vector<std::string>& args,
+                                const std::filesystem::path& second_folder, std::string_view awaited)
+{
+    OverlappingRuns runs;
+    BackgroundRun first(first_body, first_folder);
+    runs.first_held = first.await_output("held\n");
+    if (!runs.first_held) {
+        runs.first = first.finish();
+        return runs;
+    }
+    BackgroundRun second(program, args, second_folder);
+    runs.second_awaited = second.await_output(awaited);
+    first.release();
+    runs.first = first.finish();
+    runs.second = second.finish();
+    return runs;
+}
+
 ToolRun run_program(const std::filesystem::path& program, const std::vector<std::string>& args,
                     const std::filesystem::path& folder)
 {
-    int pipe_ends[2];
-    if (::pipe(pipe_ends) != 0)
-        throw std::system_error(errno, std::generic_category(), "pipe");
-    const pid_t child = ::fork();
-    if (child < 0)
-        throw std::system_error(errno, std::generic_category(), "fork");
-    if (child == 0) {
-        ::dup2(pipe_ends[1], STDOUT_FILENO);
-        ::close(pipe_ends[0]);
-        ::close(pipe_ends[1]);
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        if (::chdir(folder.c_str()) == 0)
-            ::execvp(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(pipe_ends[1]);
-    ToolRun run;
-    char chunk[4096];
-    ssize_t got;
-    while ((got = ::read(pipe_ends[0], chunk, sizeof chunk)) > 0)
-        run.output.append(chunk, static_cast<std::size_t>(got));
-    ::close(pipe_ends[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return BackgroundRun(program, args, folder).finish();
 }
 
 std::string read_file(const std::filesystem::path& path)

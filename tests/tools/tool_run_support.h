@@ -4,7 +4,10 @@
 // their tests lean on (Python's zlib as an independent decoder, chattr for failures that hold
 // even for root).
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +28,53 @@ std::filesystem::path tool_path(std::string_view name);
 // Runs `program` (a path, or a name looked up on PATH) with `args` in `folder`.
 ToolRun run_program(const std::filesystem::path& program, const std::vector<std::string>& args,
                     const std::filesystem::path& folder);
+
+// A run in the background, in a folder of its own: a tool, or a piece of one that a child process
+// of the test runs. While it runs the test can await a text in its output, release it where it
+// holds, or kill it; a run still going at the end is killed.
+class BackgroundRun {
+public:
+    // Runs `program` (a path, or a name looked up on PATH) with `args`.
+    BackgroundRun(const std::filesystem::path& program, const std::vector<std::string>& args,
+                  const std::filesystem::path& folder);
+    // Runs `body` in a child process; what it returns is the exit code.
+    BackgroundRun(const std::function<int()>& body, const std::filesystem::path& folder);
+    BackgroundRun(const BackgroundRun&) = delete;
+    BackgroundRun& operator=(const BackgroundRun&) = delete;
+    ~BackgroundRun();
+
+    // Reads the output until it holds `text`; false when the run ended first.
+    bool await_output(std::string_view text);
+    // Lets a body that called hold_here() go on.
+    void release();
+    // SIGKILL, as a user's kill -9 or a power cut would end it.
+    void kill();
+    // Waits for the end: the exit code and the whole output.
+    ToolRun finish();
+
+private:
+    void start(const std::filesystem::path& folder, const std::function<void()>& in_child);
+
+    pid_t child_ = -1;
+    int input_ = -1;   // the run's standard input
+    int output_ = -1;  // its standard output
+    std::string seen_;
+};
+
+// In a BackgroundRun's body: says "held" on the output and waits until the test releases it.
+void hold_here();
+
+// Two runs that overlap for certain: the tool `program` starts once `first_body` is held (it
+// calls hold_here()), and the first goes on once the second's output holds `awaited`.
+struct OverlappingRuns {
+    bool first_held = false;
+    bool second_awaited = false;
+    ToolRun first;
+    ToolRun second;
+};
+OverlappingRuns run_overlapping(const std::function<int()>& first_body, const std::filesystem::path& first_folder,
+                                const std::filesystem::path& program, const std::vector<std::string>& args,
+                                const std::filesystem::path& second_folder, std::string_view awaited);
 
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, std::string_view bytes);

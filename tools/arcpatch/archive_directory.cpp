@@ -1,8 +1,10 @@
 #include "archive_directory.h"
 
-#include "file_io.h"
+#include "tools/locked_file.h"
 
 #include <fcntl.h>
+
+#include <cerrno>
 
 namespace arcpatch {
 namespace {
@@ -24,9 +26,15 @@ void print_not_supported(std::ostream& out)
     out << "Sorry, only CUBEMAS 4.10 (Quillet-2002) files are supported.\n";
 }
 
+// Flushed at once: the run may wait for a long time after it.
+void print_waiting(std::ostream& out, const std::filesystem::path& archive)
+{
+    out << archive.string() << " is being changed by another arcpatch run; waiting until it has finished." << std::endl;
+}
+
 }  // namespace
 
-std::optional<ArchiveDirectory> load_archive_directory(const std::filesystem::path& archive, std::ostream& out)
+std::optional<LockedArchive> load_archive_directory(const std::filesystem::path& archive, std::ostream& out)
 {
     std::error_code error;
     if (!std::filesystem::exists(archive, error))
@@ -38,16 +46,21 @@ std::optional<ArchiveDirectory> load_archive_directory(const std::filesystem::pa
         return std::nullopt;
     }
 
-    ArchiveDirectory directory;
-    std::optional<File> file;
+    const int fd = locked_file::open_locked(archive, O_RDWR, [&] { print_waiting(out, archive); });
+    if (fd < 0) {
+        print_header_failure(out, errno);
+        print_unchanged(out, archive);
+        return std::nullopt;
+    }
+    LockedArchive locked{File::adopt(fd, archive), {}};
+    ArchiveDirectory& directory = locked.directory;
     try {
-        file.emplace(archive, O_RDWR);
-        if (file->read(directory.header.data(), header_size) < header_size) {
+        if (locked.file.read(directory.header.data(), header_size) < header_size) {
             print_not_supported(out);
             print_unchanged(out, archive);
             return std::nullopt;
         }
-        directory.archive_length = file->size();
+        directory.archive_length = locked.file.size();
     } catch (const Failure& failure) {
         print_header_failure(out, failure.error_number());
         print_unchanged(out, archive);
@@ -61,16 +74,16 @@ std::optional<ArchiveDirectory> load_archive_directory(const std::filesystem::pa
 
     const std::int64_t count = entry_count(directory.header);
     if (count <= 0)
-        return directory;
+        return locked;
     const auto directory_length = static_cast<std::int64_t>(record_size) * count;
     if (directory_length > directory.archive_length - static_cast<std::int64_t>(header_size))
         throw Failure(archive.string() + " is shorter than its directory of " + std::to_string(count) + " entries.");
     std::string records(static_cast<std::size_t>(directory_length), '\0');
-    if (file->read(records.data(), records.size()) < records.size())
+    if (locked.file.read(records.data(), records.size()) < records.size())
         throw Failure(archive.string() + " became shorter while its directory was read.");
     for (std::int64_t i = 0; i < count; ++i)
         directory.records.push_back(parse_record(records.data() + record_size * i));
-    return directory;
+    return locked;
 }
 
 }  // namespace arcpatch

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace arcpatch {
 namespace {
@@ -38,10 +39,12 @@ void refuse_the_temp_name(const std::filesystem::path& file, std::string_view ro
                       " cannot be temp$$$.mas in the current folder; nothing was changed.");
 }
 
-std::string read_new_file(const std::filesystem::path& new_file)
+std::string read_new_file(const std::filesystem::path& new_file, const RunSeams& seams)
 {
     make_owner_writable(new_file);  // the file is only read: a refusal does not matter
-    return read_whole_file(new_file);
+    std::string data = read_whole_file(new_file);
+    seams.at_step(Step::new_file_read);
+    return data;
 }
 
 }  // namespace
@@ -63,8 +66,8 @@ int find_entry(const ArchiveDirectory& directory, std::string_view stored_name)
     return -1;
 }
 
-bool add_entry(const std::filesystem::path& archive, const std::filesystem::path& new_file, const EntryName& name,
-               ArchiveDirectory directory, std::ostream& out)
+bool add_entry(const LockedArchive& archive, const std::filesystem::path& new_file, const EntryName& name,
+               std::ostream& out, const RunSeams& seams)
 {
     if (name.stored.size() > name_field_size) {
         out << name.shown << " cannot be added: a name in the archive holds at most " << name_field_size
@@ -72,9 +75,10 @@ bool add_entry(const std::filesystem::path& archive, const std::filesystem::path
         return false;
     }
     const std::int32_t type_code = type_code_for(name.stored);
-    const std::string data = read_new_file(new_file);
+    const std::string data = read_new_file(new_file, seams);
     try {
-        const std::string stored = compress_stream(data);
+        std::string stored = compress_stream(data);
+        ArchiveDirectory directory = archive.directory;
         const std::int64_t old_directory_end = directory.directory_end();
         directory.records.push_back(new_record(name.stored, type_code,
                                                format_word(directory.archive_length - old_directory_end),
@@ -83,8 +87,12 @@ bool add_entry(const std::filesystem::path& archive, const std::filesystem::path
         set_entry_count(directory.header, static_cast<std::int32_t>(directory.records.size()));
         set_archive_word(directory.header,
                          format_word(directory.archive_length + static_cast<std::int64_t>(stored.size())));
-        rewrite_archive(archive, directory_bytes(directory.header, directory.records),
-                        {old_directory_end, directory.archive_length}, stored, {});
+        rewrite_archive(archive.file,
+                        {directory_bytes(directory.header, directory.records),
+                         {old_directory_end, directory.archive_length},
+                         std::move(stored),
+                         {}},
+                        out, seams);
     } catch (const Failure& failure) {
         out << failure.what() << '\n';
         return false;
@@ -92,18 +100,19 @@ bool add_entry(const std::filesystem::path& archive, const std::filesystem::path
     return true;
 }
 
-bool replace_entry(const std::filesystem::path& archive, const std::filesystem::path& new_file,
-                   ArchiveDirectory directory, int index, std::ostream& out)
+bool replace_entry(const LockedArchive& archive, const std::filesystem::path& new_file, int index, std::ostream& out,
+                   const RunSeams& seams)
 {
-    const std::string data = read_new_file(new_file);
+    const std::string data = read_new_file(new_file, seams);
     try {
-        const std::string stored = compress_stream(data);
+        std::string stored = compress_stream(data);
+        ArchiveDirectory directory = archive.directory;
         DirectoryRecord& entry = directory.records[static_cast<std::size_t>(index)];
         const std::int64_t directory_end = directory.directory_end();
         const std::int64_t old_start = directory_end + entry.data_offset;
         const std::int64_t old_end = old_start + entry.stored_size;
         if (entry.data_offset < 0 || entry.stored_size < 0 || old_end > directory.archive_length)
-            throw Failure("The data of " + record_name(entry) + " lie outside " + archive.string() +
+            throw Failure("The data of " + record_name(entry) + " lie outside " + archive.file.path().string() +
                           "; the archive is damaged and stays unchanged.");
         const std::int64_t delta = static_cast<std::int64_t>(stored.size()) - entry.stored_size;
         format_word(directory.archive_length + delta);
@@ -114,8 +123,12 @@ bool replace_entry(const std::filesystem::path& archive, const std::filesystem::
         entry.stored_size = static_cast<std::int32_t>(stored.size());
         entry.uncompressed_size = format_word(static_cast<std::int64_t>(data.size()));
 
-        rewrite_archive(archive, directory_bytes(directory.header, directory.records), {directory_end, old_start},
-                        stored, {old_end, directory.archive_length});
+        rewrite_archive(archive.file,
+                        {directory_bytes(directory.header, directory.records),
+                         {directory_end, old_start},
+                         std::move(stored),
+                         {old_end, directory.archive_length}},
+                        out, seams);
     } catch (const Failure& failure) {
         out << failure.what() << '\n';
         return false;
@@ -123,14 +136,15 @@ bool replace_entry(const std::filesystem::path& archive, const std::filesystem::
     return true;
 }
 
-bool import_file(const std::filesystem::path& archive, const std::filesystem::path& new_file, std::ostream& out)
+bool import_file(const std::filesystem::path& archive, const std::filesystem::path& new_file, std::ostream& out,
+                 const RunSeams& seams)
 {
     refuse_the_temp_name(archive, "archive");
     refuse_the_temp_name(new_file, "new file");
-    const auto directory = load_archive_directory(archive, out);
-    if (!directory)
+    const auto locked = load_archive_directory(archive, out);
+    if (!locked)
         return false;
-    if (directory->records.empty()) {
+    if (locked->directory.records.empty()) {
         out << archive.string() << " holds no entries; it is unchanged.\n";
         return false;
     }
@@ -139,13 +153,13 @@ bool import_file(const std::filesystem::path& archive, const std::filesystem::pa
         out << archive.string() << " is unchanged.\n";
         return false;
     }
-    const int index = find_entry(*directory, name->stored);
+    const int index = find_entry(locked->directory, name->stored);
     if (index >= 0) {
-        if (!replace_entry(archive, new_file, *directory, index, out))
+        if (!replace_entry(*locked, new_file, index, out, seams))
             return false;
         out << name->shown << " replaced.\n";
     } else {
-        if (!add_entry(archive, new_file, *name, *directory, out))
+        if (!add_entry(*locked, new_file, *name, out, seams))
             return false;
         out << name->shown << " added.\n";
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive_directory.h"
+#include "run_seams.h"
 
 #include <filesystem>
 #include <optional>
@@ -26,16 +27,18 @@ int find_entry(const ArchiveDirectory& directory, std::string_view stored_name);
 
 // Append `new_file` as a new entry named `name`, or put its data in place of entry `index`.
 // Both print the failure and give false when the archive could not be rewritten.
-bool add_entry(const std::filesystem::path& archive, const std::filesystem::path& new_file, const EntryName& name,
-               ArchiveDirectory directory, std::ostream& out);
-bool replace_entry(const std::filesystem::path& archive, const std::filesystem::path& new_file,
-                   ArchiveDirectory directory, int index, std::ostream& out);
+bool add_entry(const LockedArchive& archive, const std::filesystem::path& new_file, const EntryName& name,
+               std::ostream& out, const RunSeams& seams = {});
+bool replace_entry(const LockedArchive& archive, const std::filesystem::path& new_file, int index, std::ostream& out,
+                   const RunSeams& seams = {});
 
 // Puts `new_file` into the archive, replacing an entry of the same name, and prints the result.
-// The archive and the new file are read and checked first; temp$$$.mas is claimed only when the
-// archive is about to be rewritten, so a run that changes nothing leaves it as it is. False,
-// after printing why, when the archive was left unchanged; throws Failure when the run cannot
-// go on.
-bool import_file(const std::filesystem::path& archive, const std::filesystem::path& new_file, std::ostream& out);
+// The run locks the archive before it reads it and keeps it locked until the new archive is in
+// place, so a second run waits and then works on what the first left. The archive and the new
+// file are read and checked first; temp$$$.mas is claimed only when the archive is about to be
+// rewritten, so a run that changes nothing leaves it as it is. False, after printing why, when
+// the archive was left unchanged; throws Failure when the run cannot go on.
+bool import_file(const std::filesystem::path& archive, const std::filesystem::path& new_file, std::ostream& out,
+                 const RunSeams& seams = {});
 
 }  // namespace arcpatch

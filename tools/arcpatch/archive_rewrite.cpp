@@ -1,32 +1,33 @@
 #include "archive_rewrite.h"
 
-#include "file_io.h"
 #include "temp_archive.h"
 #include "tools/link_target.h"
 
-#include <fcntl.h>
+#include <system_error>
 
 namespace arcpatch {
 namespace {
 
-void write_temp_archive(const std::filesystem::path& archive, File& temp, std::string_view directory,
-                        ArchiveRange before, std::string_view stored, ArchiveRange after)
+void write_temp_archive(const File& archive, File& temp, const NewArchive& content, const RunSeams& seams)
 {
-    const File source(archive, O_RDONLY);
-    temp.write(directory);
-    source.copy_range_to(temp, before.from, before.to);
-    temp.write(stored);
-    source.copy_range_to(temp, after.from, after.to);
+    temp.write(content.directory);
+    archive.copy_range_to(temp, content.before.from, content.before.to);
+    seams.at_step(Step::temp_archive_part_written);
+    temp.write(content.stored);
+    archive.copy_range_to(temp, content.after.from, content.after.to);
     temp.sync();
 }
 
 // rename() cannot cross file systems: a copy in the archive's own folder can be renamed there.
-void move_by_copy_beside(const File& source, const std::filesystem::path& to)
+void move_by_copy_beside(const File& source, const std::filesystem::path& to, const RunSeams& seams)
 {
     File copy = File::create_unique(to.string() + ".");
     try {
         copy.set_mode(source.mode());
-        source.copy_range_to(copy, 0, source.size());
+        const std::int64_t size = source.size();
+        source.copy_range_to(copy, 0, size / 2);
+        seams.at_step(Step::copy_beside_part_written);
+        source.copy_range_to(copy, size / 2, size);
         copy.sync_and_close();
         std::error_code error;
         std::filesystem::rename(copy.path(), to, error);
@@ -39,14 +40,16 @@ void move_by_copy_beside(const File& source, const std::filesystem::path& to)
 }
 
 // Renames over the archive, never deleting it first, so it is whole whatever fails. An archive
-// reached through a symbolic link is replaced where it lies, and the link stays.
-void move_over_archive(const std::filesystem::path& archive, TempArchive& temp)
+// reached through a symbolic link is replaced where it lies, and the link stays. temp$$$.mas
+// keeps its mark until the new archive is in place: a run killed meanwhile leaves a left-over
+// that the next run takes over.
+void move_over_archive(const std::filesystem::path& archive, TempArchive& temp, const RunSeams& seams)
 {
     const std::filesystem::path target = link_target::resolved(archive);
-    if (!temp.rename_over(target))
+    if (temp.rename_over(target, seams.rename))
         return;
     try {
-        move_by_copy_beside(temp.file(), target);
+        move_by_copy_beside(temp.file(), target, seams);
         temp.remove();
     } catch (const Failure& failure) {
         throw Failure("Unable to replace " + archive.string() + " by temp$$$.mas (" + failure.what() +
@@ -54,14 +57,22 @@ void move_over_archive(const std::filesystem::path& archive, TempArchive& temp)
     }
 }
 
+// Flushed at once: the run may wait for a long time after it.
+void print_waiting(std::ostream& out, const std::filesystem::path& temp)
+{
+    out << "temp$$$.mas in " << temp.parent_path().string()
+        << " is in use by another arcpatch run; waiting until it has finished." << std::endl;
+}
+
 }  // namespace
 
-void rewrite_archive(const std::filesystem::path& archive, std::string_view directory, ArchiveRange before,
-                     std::string_view stored, ArchiveRange after)
+void rewrite_archive(const File& archive, const NewArchive& content, std::ostream& out, const RunSeams& seams)
 {
-    TempArchive temp;
-    write_temp_archive(archive, temp.file(), directory, before, stored, after);
-    move_over_archive(archive, temp);
+    const std::filesystem::path name = temp_archive_path();
+    TempArchive temp(name, [&] { print_waiting(out, name); });
+    write_temp_archive(archive, temp.file(), content, seams);
+    seams.at_step(Step::archive_about_to_be_replaced);
+    move_over_archive(archive.path(), temp, seams);
 }
 
 }  // namespace arcpatch

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "file_io.h"
+#include "run_seams.h"
+
 #include <cstdint>
-#include <filesystem>
-#include <string_view>
+#include <ostream>
+#include <string>
 
 namespace arcpatch {
 
@@ -12,10 +15,18 @@ struct ArchiveRange {
     std::int64_t to = 0;
 };
 
-// Claims temp$$$.mas and writes the new archive to it: `directory`, the old archive's bytes
-// `before`, `stored`, the old archive's bytes `after`. Then it takes the archive's place.
-// Throws Failure with a printable message; the archive is then as it was.
-void rewrite_archive(const std::filesystem::path& archive, std::string_view directory, ArchiveRange before,
-                     std::string_view stored, ArchiveRange after);
+// The new archive: `directory`, the old archive's bytes `before`, `stored`, the old archive's
+// bytes `after`.
+struct NewArchive {
+    std::string directory;
+    ArchiveRange before;
+    std::string stored;
+    ArchiveRange after;
+};
+
+// Claims temp$$$.mas (saying so and waiting while another run holds it), writes the new
+// archive to it from the old one, open and locked as `archive`, and moves it into the old one's
+// place. Throws Failure with a printable message; the archive is then as it was.
+void rewrite_archive(const File& archive, const NewArchive& content, std::ostream& out, const RunSeams& seams);
 
 }  // namespace arcpatch

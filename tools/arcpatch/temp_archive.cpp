@@ -1,5 +1,7 @@
 #include "temp_archive.h"
 
+#include "tools/locked_file.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -16,8 +18,8 @@
 namespace arcpatch {
 namespace {
 
-// Each failed attempt means another run made, took or gave up the name in between: after
-// this many, it is busy.
+// Tries that another run spoilt by making, taking or giving up the name between two of our
+// steps: after this many, it is busy. A wait for another run's turn is no spoilt try.
 constexpr int claim_attempts = 20;
 // The extended attribute a run puts on the temp$$$.mas it makes. Where the file system has no
 // such attributes the run goes on unmarked; what it leaves when killed is then left alone.
@@ -58,28 +60,17 @@ bool is_at_name(int fd, const std::filesystem::path& path)
     throw Failure(std::string(action) + " " + path.string() + ": " + std::strerror(error_number), error_number);
 }
 
-int open_existing(const std::filesystem::path& temp)
+// The existing temp$$$.mas locked for this run, after waiting while another run holds it; -1
+// when it is gone meanwhile.
+int open_existing(const std::filesystem::path& temp, const std::function<void()>& on_wait)
 {
-    const int fd = ::open(temp.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = locked_file::open_locked(temp, O_RDWR | O_NOFOLLOW | O_NONBLOCK, on_wait);
     if (fd < 0 && errno == ELOOP)
         throw Failure(temp.string() + " is a symbolic link; arcpatch does not write through it, so nothing was "
                                       "changed. Remove the link and try again.");
     if (fd < 0 && errno != ENOENT)
         fail("Cannot open", temp);
     return fd;
-}
-
-// Locks an existing temp$$$.mas, or closes it and throws when another run holds it.
-void lock_existing(int fd, const std::filesystem::path& temp)
-{
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        return;
-    const int error_number = errno;
-    ::close(fd);
-    if (error_number == EWOULDBLOCK)
-        throw Failure(held_message(temp));
-    errno = error_number;
-    fail("Cannot lock", temp);
 }
 
 bool has_mark(int fd)
@@ -123,22 +114,30 @@ int take_new(int fd, const std::filesystem::path& temp)
 }
 
 // A descriptor of a file made by this run at `temp`, locked and marked by it.
-int claim(const std::filesystem::path& temp)
+int claim(const std::filesystem::path& temp, const std::function<void()>& on_wait)
 {
+    bool said_waiting = false;
     FileId unmarked_before{};
-    for (int attempt = 0; attempt < claim_attempts; ++attempt) {
+    int spoilt_tries = 0;
+    while (spoilt_tries < claim_attempts) {
         if (const int made = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
             made >= 0) {
             if (const int fd = take_new(made, temp); fd >= 0)
                 return fd;
+            ++spoilt_tries;
             continue;
         }
         if (errno != EEXIST)
             fail("Cannot create", temp);
-        const int fd = open_existing(temp);
+        bool waited = false;
+        const int fd = open_existing(temp, [&] {
+            waited = true;
+            if (!std::exchange(said_waiting, true))
+                on_wait();
+        });
+        spoilt_tries += waited ? 0 : 1;
         if (fd < 0)
-            continue;  // gone meanwhile
-        lock_existing(fd, temp);
+            continue;  // gone meanwhile: moved over its archive by the run we waited for, say
         if (!is_at_name(fd, temp)) {
             ::close(fd);  // another run's file, renamed or taken over before our lock
             continue;
@@ -170,7 +169,8 @@ std::filesystem::path temp_archive_path()
     return std::filesystem::current_path() / "temp$$$.mas";
 }
 
-TempArchive::TempArchive(const std::filesystem::path& name) : file_(File::adopt(claim(name), name))
+TempArchive::TempArchive(const std::filesystem::path& name, const std::function<void()>& on_wait)
+    : file_(File::adopt(claim(name, on_wait), name))
 {
 }
 
@@ -185,14 +185,12 @@ void TempArchive::remove()
         ::unlink(path().c_str());
 }
 
-std::error_code TempArchive::rename_over(const std::filesystem::path& target)
+bool TempArchive::rename_over(const std::filesystem::path& target, RenameFunction rename)
 {
-    if (!is_at_name(file_.descriptor(), path()))
-        return std::make_error_code(std::errc::no_such_file_or_directory);
-    ::fremovexattr(file_.descriptor(), mark_name);
-    std::error_code error;
-    std::filesystem::rename(path(), target, error);
-    return error;
+    if (!is_at_name(file_.descriptor(), path()) || rename(path().c_str(), target.c_str()) != 0)
+        return false;
+    ::fremovexattr(file_.descriptor(), mark_name);  // the new archive is no left-over
+    return true;
 }
 
 }  // namespace arcpatch

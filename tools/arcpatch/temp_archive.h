@@ -2,14 +2,16 @@
 
 // temp$$$.mas, the new archive while it is being written, in the current folder. Only one run
 // owns it at a time: it is made with an exclusive create that never follows a link, and the
-// run holds a lock on it (flock) until it ends. A run marks the file it makes, so what a killed
-// run left (marked, no holder) is taken over; one that another run holds is left alone, and so
-// is any file arcpatch did not make, whatever its name.
+// run holds a lock on it (flock) until it ends; a run that finds it held waits for its turn. A
+// run marks the file it makes and keeps the mark until the new archive is in place, so what a
+// killed run left (marked, no holder) is taken over; any file arcpatch did not make is left
+// alone, whatever its name.
 
 #include "file_io.h"
+#include "run_seams.h"
 
 #include <filesystem>
-#include <system_error>
+#include <functional>
 
 namespace arcpatch {
 
@@ -18,10 +20,10 @@ std::filesystem::path temp_archive_path();
 
 class TempArchive {
 public:
-    // Claims the name (temp$$$.mas in the current folder) for this run. Throws Failure when
-    // another run holds it, when a link or anything but a left-over of this user's runs stands
+    // Claims the name for this run; while another run holds it, `on_wait` runs once and the run
+    // waits. Throws Failure when a link or anything but a left-over of this user's runs stands
     // there, or when it cannot be made.
-    explicit TempArchive(const std::filesystem::path& name = temp_archive_path());
+    TempArchive(const std::filesystem::path& name, const std::function<void()>& on_wait);
     // Removes it if it is still ours at its name.
     ~TempArchive();
     TempArchive(const TempArchive&) = delete;
@@ -30,9 +32,9 @@ public:
     File& file() { return file_; }
     const std::filesystem::path& path() const { return file_.path(); }
 
-    // Renames it over `target`, only while the name is still this run's file; the target does
-    // not keep the mark.
-    std::error_code rename_over(const std::filesystem::path& target);
+    // Renames it over `target` with `rename`, only while the name is still this run's file;
+    // once renamed the file loses the mark. False when it was not renamed.
+    bool rename_over(const std::filesystem::path& target, RenameFunction rename);
     void remove();
 
 private:
