@@ -13,6 +13,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
 
 namespace locked_file {
 
@@ -73,6 +76,16 @@ inline int open_locked(const std::filesystem::path& path, int flags, const std::
             return fd;
         ::close(fd);  // replaced while we waited: start again on the new file
     }
+}
+
+// The `on_wait` of a tool's run on `file`: one line that says another run of `tool` is changing
+// it, flushed at once, since the run may wait a long time after it.
+inline std::function<void()> say_waiting(std::ostream& out, const std::filesystem::path& file, std::string_view tool)
+{
+    return [&out, file, tool = std::string(tool)] {
+        out << file.string() << " is being changed by another " << tool << " run; waiting until it has finished."
+            << std::endl;
+    };
 }
 
 }  // namespace locked_file

@@ -26,12 +26,6 @@ void print_not_supported(std::ostream& out)
     out << "Sorry, only CUBEMAS 4.10 (Quillet-2002) files are supported.\n";
 }
 
-// Flushed at once: the run may wait for a long time after it.
-void print_waiting(std::ostream& out, const std::filesystem::path& archive)
-{
-    out << archive.string() << " is being changed by another arcpatch run; waiting until it has finished." << std::endl;
-}
-
 }  // namespace
 
 std::optional<LockedArchive> load_archive_directory(const std::filesystem::path& archive, std::ostream& out)
@@ -46,7 +40,7 @@ std::optional<LockedArchive> load_archive_directory(const std::filesystem::path&
         return std::nullopt;
     }
 
-    const int fd = locked_file::open_locked(archive, O_RDWR, [&] { print_waiting(out, archive); });
+    const int fd = locked_file::open_locked(archive, O_RDWR, locked_file::say_waiting(out, archive, "arcpatch"));
     if (fd < 0) {
         print_header_failure(out, errno);
         print_unchanged(out, archive);

@@ -3,6 +3,7 @@
 #include "dictionary_file.h"
 #include "tools/code_page_text.h"
 #include "tools/exit_codes.h"
+#include "tools/locked_file.h"
 
 namespace termset {
 namespace {
@@ -13,18 +14,12 @@ int refuse(const std::filesystem::path& path, std::ostream& out)
     return exit_codes::failed;
 }
 
-// Flushed at once: the run may wait for a long time after it.
-void print_waiting(const std::filesystem::path& path, std::ostream& out)
-{
-    out << path.string() << " is being changed by another termset run; waiting until it has finished." << std::endl;
-}
-
 }  // namespace
 
 int set_dictionary_entry(const std::filesystem::path& path, const std::string& utf8_name, const std::string& utf8_value,
                          std::ostream& out, const std::function<void()>& before_writing)
 {
-    auto dictionary = LockedDictionary::load(path, [&] { print_waiting(path, out); });
+    auto dictionary = LockedDictionary::load(path, locked_file::say_waiting(out, path, "termset"));
     if (!dictionary) {
         out << "File " << path.string() << " not found!\n";
         return exit_codes::failed;
