@@ -32,6 +32,7 @@ void TelemetryStore::clear_all_data()
     tape_used = 0;
     reference_lap = 0;
     last_telemetry_file_size = 0;
+    last_telemetry_file_digest.reset();
 }
 
 bool TelemetryStore::reserve_store_space(int n)

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lapscope/data/base/file_digest.h"
 #include "lapscope/data/base/zero_page_allocator.h"
 #include "lapscope/data/store/colour_helpers.h"
 
@@ -95,7 +96,9 @@ public:
     bool busy = false;
     // Work under way that pumps window messages (see WorkInProgress): the timer waits for it.
     int work_in_progress = 0;
+    // The telemetry file loaded last, so that the very same file is not loaded twice.
     int64_t last_telemetry_file_size = 0;
+    std::optional<FileDigest> last_telemetry_file_digest;
     bool new_data_loaded = false;
     std::string telemetry_track_file = "NULL";
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <ctime>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "lapscope/data/base/binary_io.h"
 #include "lapscope/data/base/chosen_values.h"
 #include "lapscope/data/base/debug_log.h"
+#include "lapscope/data/base/file_digest.h"
 #include "lapscope/data/base/file_signature.h"
 #include "lapscope/data/base/known_files.h"
 #include "lapscope/data/base/program_folders.h"
@@ -382,6 +384,15 @@ void tell_load_problem(DataContext& context, const std::string& problem, const f
                                 MessageIcon::exclamation, MessageButtons::ok);
 }
 
+// The very file loaded last: a file of the same length whose bytes are the same too. A new
+// outing that happens to have the old one's length is another file.
+bool is_file_loaded_last(const TelemetryStore& store, const fs::path& path, int64_t length)
+{
+    if (length != store.last_telemetry_file_size || !store.last_telemetry_file_digest)
+        return false;
+    return file_digest(path) == store.last_telemetry_file_digest;
+}
+
 // Why no read is tried: no file, a folder or an empty file.
 std::optional<std::string> unreadable_file_problem(const fs::path& path)
 {
@@ -439,10 +450,19 @@ void load_telemetry_file(DataContext& context, const fs::path& path)
     }
     std::error_code error;
     const auto length = static_cast<int64_t>(fs::file_size(path, error));
-    if (error || length == store.last_telemetry_file_size)
+    if (error)
         return;
+    if (is_file_loaded_last(store, path, length)) {
+        context.log.debug_log(path.string() + " is the outing already loaded; not read again");
+        return;
+    }
     const int64_t previous_length = store.last_telemetry_file_size;
+    const std::optional<FileDigest> previous_digest = store.last_telemetry_file_digest;
     store.last_telemetry_file_size = length;
+    store.last_telemetry_file_digest.reset();
+    // Taken on a thread of its own while the read goes on, so that it costs the load no time.
+    std::future<std::optional<FileDigest>> digest = std::async(std::launch::async,
+                                                               [&path] { return file_digest(path); });
 
     feedback.show_progress(true);
     feedback.progress_box().clear();
@@ -452,7 +472,9 @@ void load_telemetry_file(DataContext& context, const fs::path& path)
     feedback.set_busy_pointer(true);
     store.busy = true;
     const ReadOutcome outcome = read_telemetry_file(context, path, length);
-    store.last_telemetry_file_size = outcome == ReadOutcome::refused ? previous_length : length;
+    const bool stored = outcome == ReadOutcome::stored;
+    store.last_telemetry_file_size = stored ? length : previous_length;
+    store.last_telemetry_file_digest = stored ? digest.get() : previous_digest;
 
     feedback.show_progress(false);
     store.busy = false;

@@ -13,7 +13,8 @@ struct DataContext;
 
 // Loads the telemetry file at `path` with the progress display, the busy pointer, the busy
 // flag and time-critical thread priority (set back to normal at the end of a load). Passed
-// over in silence: a file of the same length as the one taken last. A file of another track
+// over without a message (the debug log says so): the file loaded last, the same length and
+// the same bytes, whose outing is already there. A file of another track
 // than the loaded data starts a new data set. No file, a folder or an empty file is named in
 // a message and loads nothing. A file older than version 0.04 (or no telemetry file), a
 // damaged file, or one beyond the store's limits (more than 69 channels, more than 1000

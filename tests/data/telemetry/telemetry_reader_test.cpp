@@ -216,21 +216,42 @@ TEST_F(TelemetryReaderTest, RefusesVersionsBelowPointZeroFourAndReadsPointZeroFi
     EXPECT_EQ(store.block_type[1], block_outing);
 }
 
-TEST_F(TelemetryReaderTest, AFileOfTheSameLengthIsNotLoadedAgain)
+// Only the very file loaded last is passed over, with a line in the log. The demo outing with
+// another driver's name of the same length is an outing of its own, also when it is written over
+// the first at its path; a file passed over loads again once another track's data replaced it.
+TEST_F(TelemetryReaderTest, OnlyTheFileLoadedLastIsNotLoadedAgain)
 {
-    const fs::path path = test.save(outing(2));
+    const std::string robin = make_demo_outing({});
+    std::string jamie = robin;
+    jamie.replace(jamie.find("Robin Hale"), 10, "Jamie Cole");
+    const auto drivers = [&] {
+        std::vector<std::string> names;
+        for (int b = 1; b <= store.block_count; ++b)
+            if (store.block_type[static_cast<std::size_t>(b)] == block_outing)
+                names.push_back(get_field_value(store.block_desc[static_cast<std::size_t>(b)], "DRIVER"));
+        return names;
+    };
+
+    const fs::path path = test.root.write("sim/telemetry.spt", robin);
     load(path);
-    const int blocks = store.block_count;
     load(path);
-    EXPECT_EQ(store.block_count, blocks);
+    EXPECT_THAT(drivers(), ElementsAre("Robin Hale"));
     EXPECT_THAT(window.priority_calls, ElementsAre("raise", "normal", "raise"));
     EXPECT_THAT(window.busy_changes, ElementsAre(true, false));
+    EXPECT_THAT(test.root.read("sim/lapscope/debug.log"),
+                HasSubstr(path.string() + " is the outing already loaded; not read again"));
 
-    load(test.save(outing(3), "second.spt"));  // same track: one more outing beside the first
-    EXPECT_EQ(store.block_type[1], block_outing);
-    EXPECT_GT(store.block_count, blocks);
-    EXPECT_EQ(store.last_telemetry_file_size,
-              static_cast<int64_t>(fs::file_size(test.simulator_folder / "second.spt")));
+    test.root.write("sim/telemetry.spt", jamie);
+    load(path);
+    EXPECT_THAT(drivers(), ElementsAre("Robin Hale", "Jamie Cole"));
+    load(test.root.write("sim/copy.spt", jamie));  // the same bytes under another name
+    EXPECT_THAT(drivers(), ElementsAre("Robin Hale", "Jamie Cole"));
+
+    load(test.save(outing(3, "Otherring.gdb"), "other.spt"));
+    load(path);
+    EXPECT_EQ(store.current_track, "Marsden Park");
+    EXPECT_THAT(drivers(), ElementsAre("Jamie Cole"));
+    EXPECT_TRUE(window.messages.empty());
 }
 
 TEST_F(TelemetryReaderTest, AFileOfAnotherTrackStartsANewDataSet)

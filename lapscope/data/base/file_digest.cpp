@@ -1,0 +1,47 @@
+#include "lapscope/data/base/file_digest.h"
+
+#include <memory>
+#include <exception>
+#include <vector>
+
+#include <xxhash.h>
+
+#include "lapscope/data/base/read_only_file.h"
+
+namespace lapscope {
+
+namespace {
+
+// Large enough that a read costs little beside hashing it, small enough to stay in the cache.
+constexpr std::size_t digest_chunk_bytes = std::size_t{1} << 20;
+
+struct HashStateFree {
+    void operator()(XXH3_state_t* state) const { XXH3_freeState(state); }
+};
+
+}  // namespace
+
+std::optional<FileDigest> file_digest(const std::filesystem::path& path)
+{
+    try {
+        const ReadOnlyFile file(path);
+        const std::unique_ptr<XXH3_state_t, HashStateFree> state(XXH3_createState());
+        if (!state || XXH3_128bits_reset(state.get()) == XXH_ERROR)
+            return std::nullopt;
+        std::vector<uint8_t> chunk(digest_chunk_bytes);
+        int64_t offset = 0;
+        for (;;) {
+            const std::size_t read = file.read_at(offset, chunk.data(), chunk.size());
+            XXH3_128bits_update(state.get(), chunk.data(), read);
+            if (read < chunk.size())
+                break;
+            offset += static_cast<int64_t>(read);
+        }
+        const XXH128_hash_t hash = XXH3_128bits_digest(state.get());
+        return FileDigest{hash.high64, hash.low64};
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace lapscope
