@@ -4,6 +4,7 @@
 #include <string>
 
 #include "lapscope/analysis/program.h"
+#include "lapscope/platform/standard_streams.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ std::string command_line(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    lapscope::fill_missing_standard_streams();
     QApplication app(argc, argv);
     lapscope::Program program(program_folder(), command_line(argc, argv));
     if (!program.start())

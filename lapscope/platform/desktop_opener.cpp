@@ -5,9 +5,11 @@
 #include <QPointer>
 #include <QTimer>
 #include <cerrno>
+#include <fcntl.h>
 #include <optional>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 
 #include "lapscope/platform/text_codec.h"
@@ -24,6 +26,16 @@ constexpr char opener_program[] = "xdg-open";
 constexpr int outcome_poll_ms = 50;
 constexpr int reap_poll_ms = 1000;
 
+// What the opener gets of this program's descriptors: its standard input from /dev/null, since it
+// runs in a session of its own, away from any terminal; this program's output and errors, where
+// its complaints belong; and nothing past them, so a viewer left open for hours holds none of
+// this program's files.
+bool pass_standard_streams_only(posix_spawn_file_actions_t& descriptors)
+{
+    return posix_spawn_file_actions_addopen(&descriptors, STDIN_FILENO, "/dev/null", O_RDONLY, 0) == 0 &&
+           posix_spawn_file_actions_addclosefrom_np(&descriptors, STDERR_FILENO + 1) == 0;
+}
+
 // Starts the opener on `argument`, found on PATH and given no shell. The opener gets its own
 // session, as a program started from the desktop does: closing the terminal this program runs
 // in does not end the viewer. Nothing when it could not be started.
@@ -32,13 +44,20 @@ std::optional<pid_t> start_opener(std::string argument)
     posix_spawnattr_t attributes;
     if (posix_spawnattr_init(&attributes) != 0)
         return std::nullopt;
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    posix_spawn_file_actions_t descriptors;
+    if (posix_spawn_file_actions_init(&descriptors) != 0) {
+        posix_spawnattr_destroy(&attributes);
+        return std::nullopt;
+    }
     std::string program = opener_program;
     char* const arguments[] = {program.data(), argument.data(), nullptr};
     pid_t pid = 0;
-    const int error = posix_spawnp(&pid, opener_program, nullptr, &attributes, arguments, environ);
+    const bool started = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID) == 0 &&
+                         pass_standard_streams_only(descriptors) &&
+                         posix_spawnp(&pid, opener_program, &descriptors, &attributes, arguments, environ) == 0;
+    posix_spawn_file_actions_destroy(&descriptors);
     posix_spawnattr_destroy(&attributes);
-    if (error != 0)
+    if (!started)
         return std::nullopt;
     return pid;
 }

@@ -16,7 +16,8 @@ inline constexpr int opener_grace_ms = 5000;
 // to the desktop's browser, through the desktop's opener (xdg-open on PATH), and returns at
 // once. `on_failure` runs on this thread when the opener cannot be started (at once) or ends
 // with a failure within the grace period (later, from the event loop); never once `receiver`
-// is gone. The opener is never stopped by this program, and its end is always reaped.
+// is gone. The opener is never stopped by this program, and its end is always reaped. It reads
+// /dev/null, writes where this program does, and gets none of this program's other descriptors.
 void open_document(const std::filesystem::path& document, QObject* receiver, std::function<void()> on_failure);
 void open_address(const std::string& address, QObject* receiver, std::function<void()> on_failure);
 

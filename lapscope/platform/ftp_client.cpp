@@ -2,16 +2,13 @@
 
 #include <cstdio>
 
+#include "lapscope/data/base/stdio_file.h"
 #include "lapscope/data/text/url_encoding.h"
 #include "lapscope/platform/curl_transfer.h"
 
 namespace lapscope {
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 // A folder or file name as the path of an FTP address: every byte but "/" percent-encoded, so
 // blanks and other characters reach the server as they are; curl decodes it before sending.
@@ -64,7 +61,7 @@ bool FtpSession::put_file(const std::filesystem::path& local_file, const std::st
 {
     std::error_code error;
     const auto size = std::filesystem::file_size(local_file, error);
-    std::unique_ptr<std::FILE, FileCloser> file(error ? nullptr : std::fopen(local_file.c_str(), "rb"));
+    StdioFile file(error ? nullptr : std::fopen(local_file.c_str(), "rbe"));
     if (!file) {
         error_ = "cannot read " + local_file.string();
         return false;

@@ -25,7 +25,7 @@ std::string write_failure_reason(const std::filesystem::path& file)
     std::filesystem::create_directories(file.parent_path(), error);
     if (error)
         return error.message();
-    const int probe = ::open(file.parent_path().c_str(), O_TMPFILE | O_WRONLY, 0600);
+    const int probe = ::open(file.parent_path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (probe < 0)
         return errno == EOPNOTSUPP || errno == EISDIR ? std::string() : std::strerror(errno);
     const std::string block(probe_bytes, ' ');

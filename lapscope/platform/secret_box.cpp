@@ -36,7 +36,7 @@ bool write_private_file(const std::filesystem::path& path, const std::string& co
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     std::string temporary = (path.parent_path() / (path.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(temporary.data());
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
     bool written = fchmod(fd, S_IRUSR | S_IWUSR) == 0 &&

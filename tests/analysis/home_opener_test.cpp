@@ -3,10 +3,13 @@
 
 #include <QTest>
 #include <QToolButton>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+#include <unistd.h>
 
 #include "lapscope/analysis/home.h"
 #include "lapscope/data/base/debug_log.h"
@@ -38,6 +41,25 @@ std::string process_state(pid_t pid)
     std::string field;
     for (int i = 0; i < 3 && stat >> field; ++i) {}
     return stat ? field : "";
+}
+
+// The descriptors process `pid` holds, by number, with what each names; the one naming `script`
+// is how a shell reads its script, not something it was given.
+std::map<int, std::string> descriptors_of(pid_t pid, const std::filesystem::path& script)
+{
+    std::map<int, std::string> descriptors;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
+        const std::string target = std::filesystem::read_symlink(entry).string();
+        if (target != std::filesystem::canonical(script).string())
+            descriptors[std::stoi(entry.path().filename().string())] = target;
+    }
+    return descriptors;
+}
+
+// What this process's descriptor `fd` names.
+std::string own_descriptor(int fd)
+{
+    return std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd)).string();
 }
 
 // A main window in a program folder beside the simulator's Options folder, which holds the help
@@ -133,6 +155,32 @@ TEST_F(HomeOpenerTest, AnOpenerStillRunningAfterTheGracePeriodCountsAsStartedAnd
     });
     EXPECT_EQ(opener.folder().read("done"), "ran to its end\n");  // not killed
     EXPECT_EQ(boxes, std::vector<std::string>{});
+}
+
+// A viewer left open for hours holds none of the program's files: the opener reads /dev/null,
+// writes where the program does, and gets nothing more, not even the open debug log or a file
+// held without close-on-exec, as a library might hold one.
+TEST_F(HomeOpenerTest, TheOpenerGetsOnlyTheStandardStreams)
+{
+    const OpenerOnPath opener("while [ ! -e \"$folder/release\" ]; do sleep 0.05; done");
+    std::filesystem::create_directories(window.program_folder);
+    window.log.debug_log("the log is open");
+    const int held = ::open(help.c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    std::map<int, std::string> given;
+    const std::vector<std::string> boxes = message_boxes_during([&] {
+        window.click("BTN_Help");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opener.pid() != 0; }, generous_wait_ms));
+        given = descriptors_of(opener.pid(), opener.folder().path() / "xdg-open");
+        opener.folder().write("release", "");
+        EXPECT_TRUE(outcomes_known());
+    });
+    ::close(held);
+    EXPECT_EQ(boxes, std::vector<std::string>{});
+    const std::map<int, std::string> standard_streams{{STDIN_FILENO, "/dev/null"},
+                                                      {STDOUT_FILENO, own_descriptor(STDOUT_FILENO)},
+                                                      {STDERR_FILENO, own_descriptor(STDERR_FILENO)}};
+    EXPECT_EQ(given, standard_streams);
 }
 
 // The box would belong to a window that is gone: nothing is shown, and the opener is left alone.

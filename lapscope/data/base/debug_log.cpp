@@ -1,5 +1,6 @@
 #include "lapscope/data/base/debug_log.h"
 
+#include <cstdio>
 #include <ctime>
 #include <string>
 
@@ -27,24 +28,23 @@ DebugLog::DebugLog(const std::filesystem::path& program_folder) : path_(program_
 bool DebugLog::start_afresh()
 {
     opened_ = true;
-    file_.close();
-    file_.clear();
-    file_.open(path_, std::ios::binary | std::ios::trunc);
-    return file_.is_open();
+    file_.reset();
+    // Kept open for the whole run: a program started meanwhile must not get it.
+    file_.reset(std::fopen(path_.c_str(), "wbe"));
+    return file_ != nullptr;
 }
 
 void DebugLog::debug_log(std::string_view message)
 {
     if (!opened_)
         start_afresh();
-    if (!file_.is_open())
+    if (!file_)
         return;
-    if (message == "BREAK")
-        file_ << std::string(70, '-');
-    else
-        file_ << now_text() << ": " << message;
+    std::string line = message == "BREAK" ? std::string(70, '-') : now_text() + ": " + std::string(message);
+    line += "\r\n";
     // Flushed line by line, so the log survives a crash it may help to explain.
-    file_ << "\r\n" << std::flush;
+    std::fwrite(line.data(), 1, line.size(), file_.get());
+    std::fflush(file_.get());
 }
 
 }  // namespace lapscope

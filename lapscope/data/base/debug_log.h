@@ -1,8 +1,9 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <string_view>
+
+#include "lapscope/data/base/stdio_file.h"
 
 namespace lapscope {
 
@@ -23,7 +24,7 @@ public:
 private:
     std::filesystem::path path_;
     bool opened_ = false;  // the file is opened once per run, by the first message
-    std::ofstream file_;
+    StdioFile file_;
 };
 
 }  // namespace lapscope

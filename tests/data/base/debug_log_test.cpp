@@ -1,12 +1,27 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "lapscope/data/base/debug_log.h"
 #include "support/temp_folder.h"
 
 namespace lapscope {
 namespace {
+
+// This process's descriptors open on `file`.
+std::vector<int> descriptors_open_on(const std::filesystem::path& file)
+{
+    std::vector<int> descriptors;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::equivalent(entry.path(), file, error))
+            descriptors.push_back(std::stoi(entry.path().filename().string()));
+    }
+    return descriptors;
+}
 
 TEST(DebugLog, FirstMessageOfARunEmptiesTheLog)
 {
@@ -69,6 +84,17 @@ TEST(DebugLog, BreakWritesASeparatorOnlyInCapitals)
     EXPECT_TRUE(rest.substr(0, second_end).ends_with(": break"));
     EXPECT_GT(second_end, std::string(": break").size());
     EXPECT_TRUE(rest.ends_with(": \r\n")) << "an empty message leaves the date and time";
+}
+
+// The log stays open for the whole run: a program started meanwhile must not get it.
+TEST(DebugLog, TheOpenLogIsClosedForStartedPrograms)
+{
+    TempFolder folder;
+    DebugLog log(folder.path());
+    log.debug_log("the log is open");
+    const std::vector<int> descriptors = descriptors_open_on(log.path());
+    ASSERT_EQ(descriptors.size(), 1u);
+    EXPECT_NE(fcntl(descriptors.front(), F_GETFD) & FD_CLOEXEC, 0);
 }
 
 TEST(DebugLog, UnwritableLogIsSkippedQuietly)
