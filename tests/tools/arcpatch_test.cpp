@@ -8,11 +8,14 @@
 
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <thread>
 #include <utility>
@@ -62,6 +65,13 @@ bool on_another_file_system(const fs::path& one, const fs::path& other)
     return ::stat(one.c_str(), &first) == 0 && ::stat(other.c_str(), &second) == 0 && first.st_dev != second.st_dev;
 }
 
+std::string octal(mode_t mode)
+{
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%04o", static_cast<unsigned>(mode));
+    return digits;
+}
+
 // The mark arcpatch puts on the temp$$$.mas it makes.
 bool has_arcpatch_mark(const fs::path& path)
 {
@@ -91,20 +101,27 @@ Contents with(Contents contents, const std::string& name, const std::string& dat
     return contents;
 }
 
-// A run that a test holds at `held_step`, with the move over the archive failing as across file
-// systems when `across_file_systems`.
-arcpatch::RunSeams holding_at(arcpatch::Step held_step, bool across_file_systems = false)
+// A run whose move over the archive fails as across file systems, so it copies the new archive
+// beside the old one.
+arcpatch::RunSeams across_file_systems()
 {
     arcpatch::RunSeams seams;
+    seams.rename = [](const char*, const char*) {
+        errno = EXDEV;
+        return -1;
+    };
+    return seams;
+}
+
+// A run that a test holds at `held_step`, with the move over the archive failing as across file
+// systems when `across`.
+arcpatch::RunSeams holding_at(arcpatch::Step held_step, bool across = false)
+{
+    arcpatch::RunSeams seams = across ? across_file_systems() : arcpatch::RunSeams{};
     seams.at_step = [held_step](arcpatch::Step step) {
         if (step == held_step)
             hold_here();
     };
-    if (across_file_systems)
-        seams.rename = [](const char*, const char*) {
-            errno = EXDEV;
-            return -1;
-        };
     return seams;
 }
 
@@ -371,6 +388,36 @@ TEST_F(ArcpatchTest, ReadOnlyFilesAreAddedAndReplacedAndMadeWritable)
         EXPECT_TRUE(owner_may_write(folder.file("logo.bmp")));
     }
     EXPECT_EQ(parse_mas(read_file(archive)).count, 4);
+}
+
+// The archive keeps its mode, and its group where the run may give it, whether temp$$$.mas is
+// renamed over it or copied beside it from another file system.
+TEST_F(ArcpatchTest, PatchedArchiveKeepsItsModeAndGroup)
+{
+    const std::optional<gid_t> group = another_group();
+    write_file(folder.file("logo.bmp"), "logo");
+    for (const bool copied_beside : {false, true})
+        for (const mode_t mode : {0640, 0664, 0600, 0660, 0604}) {
+            SCOPED_TRACE(std::string(copied_beside ? "copied beside it" : "renamed over it") + ", mode " + octal(mode));
+            write_file(archive, build_mas(three_entries()));
+            if (group) {
+                ASSERT_EQ(::chown(archive.c_str(), static_cast<uid_t>(-1), *group), 0);
+            }
+            ASSERT_EQ(::chmod(archive.c_str(), mode), 0);
+
+            const ToolRun run = copied_beside
+                                    ? BackgroundRun(import_run(archive, folder.file("logo.bmp"), across_file_systems()),
+                                                    folder.path())
+                                          .finish()
+                                    : arcpatch({"game.mas", "logo.bmp"});
+
+            EXPECT_EQ(run.exit_code, 0) << run.output;
+            EXPECT_EQ(parse_mas(read_file(archive)).count, 4);
+            EXPECT_EQ(mode_of(archive), mode);
+            if (group) {
+                EXPECT_EQ(group_of(archive), *group);
+            }
+        }
 }
 
 TEST_F(ArcpatchTest, UnreadableNewFileEndsWithExitCode1)
@@ -683,12 +730,14 @@ TEST_F(ArcpatchTest, ArchiveOnAnotherFileSystemIsReplacedThroughACopyBesideIt)
         GTEST_SKIP() << "no second file system to work in";
     TempFolder current_folder(other_file_system);
     write_file(archive, build_mas(three_entries()));
+    fs::permissions(archive, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     const std::string logo = picture_data(500, 6);
     write_file(folder.file("logo.bmp"), logo);
 
     const ToolRun run = arcpatch_in(current_folder.path(), {archive.string(), folder.file("logo.bmp").string()});
 
     EXPECT_EQ(run.output, start_lines + "LOGO.BMP added.\n");
+    EXPECT_EQ(mode_of(archive), 0640u);
     const MasArchive after = parse_mas(read_file(archive));
     ASSERT_EQ(after.count, 4);
     EXPECT_TRUE(same_bytes(inflated(after.entries[3]), logo));

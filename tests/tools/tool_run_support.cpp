@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -180,6 +182,41 @@ void write_file(const std::filesystem::path& path, std::string_view bytes)
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!file)
         throw std::runtime_error("cannot write " + path.string());
+}
+
+std::optional<gid_t> another_group()
+{
+    const gid_t own = ::getegid();
+    if (::geteuid() == 0)
+        return own + 4242;  // root may give any group, even one without a name
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+    groups.resize(static_cast<std::size_t>(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    for (const gid_t group : groups)
+        if (group != own)
+            return group;
+    return std::nullopt;
+}
+
+namespace {
+
+struct stat status_of(const std::filesystem::path& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        throw std::system_error(errno, std::generic_category(), "stat " + path.string());
+    return status;
+}
+
+}  // namespace
+
+mode_t mode_of(const std::filesystem::path& path)
+{
+    return status_of(path).st_mode & 07777;
+}
+
+gid_t group_of(const std::filesystem::path& path)
+{
+    return status_of(path).st_gid;
 }
 
 std::optional<ImmutableFlag> ImmutableFlag::make(const std::filesystem::path& path)

@@ -60,10 +60,7 @@ void File::fail(std::string_view action) const
 
 std::int64_t File::size() const
 {
-    struct stat status {};
-    if (::fstat(fd_, &status) != 0)
-        fail("Cannot read the size of");
-    return status.st_size;
+    return status().st_size;
 }
 
 std::size_t File::read(char* bytes, std::size_t count)
@@ -126,18 +123,12 @@ void File::sync_and_close()
         fail("Cannot write");
 }
 
-mode_t File::mode() const
+struct stat File::status() const
 {
     struct stat status {};
     if (::fstat(fd_, &status) != 0)
         fail("Cannot read the attributes of");
-    return status.st_mode & 07777;
-}
-
-void File::set_mode(mode_t mode)
-{
-    if (::fchmod(fd_, mode) != 0)
-        fail("Cannot set the attributes of");
+    return status;
 }
 
 std::string read_whole_file(const std::filesystem::path& path)

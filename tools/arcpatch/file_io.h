@@ -2,7 +2,7 @@
 
 // Thin POSIX file access with failures that carry a printable message and the error number.
 
-#include <sys/types.h>
+#include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -51,8 +51,8 @@ public:
     void sync();
     // sync(), then closes.
     void sync_and_close();
-    mode_t mode() const;
-    void set_mode(mode_t mode);
+    // The file's owner, group, mode, size and times.
+    struct stat status() const;
     const std::filesystem::path& path() const { return path_; }
     bool is_open() const { return fd_ >= 0; }
     int descriptor() const { return fd_; }
