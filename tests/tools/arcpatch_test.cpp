@@ -72,6 +72,14 @@ std::string octal(mode_t mode)
     return digits;
 }
 
+// Whether files in `folder` can bear user attributes, as the mark arcpatch puts on its files.
+bool holds_user_attributes(const fs::path& folder)
+{
+    TempFolder probe_folder(folder);
+    const fs::path probe = probe_folder.write("probe", "");
+    return ::setxattr(probe.c_str(), "user.probe", "1", 1, 0) == 0;
+}
+
 // The mark arcpatch puts on the temp$$$.mas it makes.
 bool has_arcpatch_mark(const fs::path& path)
 {
@@ -684,42 +692,61 @@ TEST_F(ArcpatchTest, OverlappingRunsBothChangeTheArchive)
 }
 
 // A run killed while it copies the new archive beside an archive on another file system leaves
-// temp$$$.mas marked as its left-over, and the next run takes it over. Where the machine has one
-// file system, a rename that fails as across file systems stands in.
-TEST_F(ArcpatchTest, RunKilledWhileCopyingToAnotherFileSystemLeavesALeftOverTheNextRunTakesOver)
+// temp$$$.mas marked as its left-over, and the copy beside the archive marked as its own: the
+// next run on the archive takes the one over and removes the other, and leaves every file it did
+// not make, whatever its name. Where the machine has one file system, a rename that fails as
+// across file systems stands in.
+TEST_F(ArcpatchTest, RunKilledWhileCopyingToAnotherFileSystemLeavesLeftOversTheNextRunClearsAway)
 {
     const Contents original{{"first.tga", noise(300'000, 1)}, {"second.dat", picture_data(300, 2)}};
     const std::string logo = picture_data(800, 5);
     write_file(folder.file("logo.bmp"), logo);
+    const std::vector<std::string> users_files{"game.mas.Qw3rTy", "game.mas.arcpatch-Qw3rTy"};
     struct Case {
         std::string label;
+        fs::path archive_parent;
         fs::path current_parent;
         bool stand_in;
     };
-    const std::vector<Case> cases{{"rename fails as across file systems", fs::temp_directory_path(), true},
-                                  {"current folder on another file system", "/dev/shm", false}};
+    const fs::path other_file_system = "/dev/shm";
+    const std::vector<Case> cases{
+        {"rename fails as across file systems", fs::temp_directory_path(), fs::temp_directory_path(), true},
+        {"current folder on another file system", fs::temp_directory_path(), other_file_system, false},
+        {"archive on another file system", other_file_system, fs::temp_directory_path(), false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        if (!c.stand_in && !on_another_file_system(c.current_parent, folder.path()))
+        if (!c.stand_in && !on_another_file_system(other_file_system, folder.path()))
             continue;  // no second file system here: the stand-in covers the case
+        if (!holds_user_attributes(c.archive_parent))
+            continue;  // tmpfs before Linux 6.6: a copy there cannot be marked, so it is left alone
+        TempFolder archive_folder(c.archive_parent);
         TempFolder current_folder(c.current_parent);
-        write_file(archive, compressed_archive(original));
-        const std::string before = read_file(archive);
-        BackgroundRun killed(import_run(archive, folder.file("logo.bmp"),
+        const fs::path archive_here = archive_folder.file("game.mas");
+        write_file(archive_here, compressed_archive(original));
+        for (const std::string& name : users_files)
+            write_file(archive_folder.file(name), "the user's own " + name);
+        const std::string before = read_file(archive_here);
+        BackgroundRun killed(import_run(archive_here, folder.file("logo.bmp"),
                                         holding_at(arcpatch::Step::copy_beside_part_written, c.stand_in)),
                              current_folder.path());
         ASSERT_TRUE(killed.await_output("held\n"));
         killed.kill();
-        EXPECT_TRUE(same_bytes(read_file(archive), before));
+        EXPECT_TRUE(same_bytes(read_file(archive_here), before));
         EXPECT_EQ(current_folder.names(), std::vector<std::string>{"temp$$$.mas"});
+        EXPECT_EQ(archive_folder.names().size(), users_files.size() + 2) << "the archive and the copy beside it";
 
-        const ToolRun next = run_program(tool_path("arcpatch"), {archive.string(), folder.file("logo.bmp").string()},
+        const ToolRun next = run_program(tool_path("arcpatch"),
+                                         {archive_here.string(), folder.file("logo.bmp").string()},
                                          current_folder.path());
 
         EXPECT_EQ(next.exit_code, 0);
         EXPECT_EQ(next.output, start_lines + "LOGO.BMP added.\n");
-        EXPECT_TRUE(holds_exactly(archive, with(original, "LOGO.BMP", logo)));
+        EXPECT_TRUE(holds_exactly(archive_here, with(original, "LOGO.BMP", logo)));
         EXPECT_TRUE(current_folder.names().empty());
+        EXPECT_EQ(archive_folder.names(),
+                  (std::vector<std::string>{"game.mas", "game.mas.Qw3rTy", "game.mas.arcpatch-Qw3rTy"}));
+        for (const std::string& name : users_files)
+            EXPECT_EQ(read_file(archive_folder.file(name)), "the user's own " + name);
     }
 }
 
@@ -766,6 +793,7 @@ TEST_F(ArcpatchTest, ArchiveReachedThroughALinkIsReplacedWhereItLiesAndTheLinkSt
     EXPECT_EQ(link_folder.names(), (std::vector<std::string>{"game.mas", "logo.bmp"}));
 }
 
+// A folder where no file can be made, neither temp$$$.mas moved in nor a copy beside the archive.
 // Root ignores permission bits; the immutable attribute holds for root too.
 TEST_F(ArcpatchTest, FailedReplacementKeepsTheArchiveWhole)
 {
@@ -780,9 +808,10 @@ TEST_F(ArcpatchTest, FailedReplacementKeepsTheArchiveWhole)
     const ToolRun run = arcpatch_in(current_folder.path(), {archive.string(), folder.file("logo.bmp").string()});
 
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.output.rfind(start_lines + "Unable to replace " + archive.string() + " by temp$$$.mas (", 0), 0u)
-        << run.output;
-    EXPECT_TRUE(run.output.ends_with(": Operation not permitted); the archive is unchanged.\n")) << run.output;
+    EXPECT_EQ(run.output, start_lines + "Unable to replace " + archive.string() +
+                              " by temp$$$.mas (Cannot write in the folder " + folder.path().string() +
+                              ": Operation not permitted); the archive is unchanged.\n")
+        << "names the folder, not a file it never made";
     EXPECT_TRUE(same_bytes(read_file(archive), original));
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"game.mas", "logo.bmp"}));
     EXPECT_TRUE(current_folder.names().empty());

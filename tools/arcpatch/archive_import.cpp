@@ -1,10 +1,12 @@
 #include "archive_import.h"
 
 #include "archive_rewrite.h"
+#include "copy_beside.h"
 #include "file_io.h"
 #include "temp_archive.h"
 #include "tools/ascii_text.h"
 #include "tools/code_page_text.h"
+#include "tools/link_target.h"
 #include "zlib_stream.h"
 
 #include <cstdint>
@@ -144,6 +146,7 @@ bool import_file(const std::filesystem::path& archive, const std::filesystem::pa
     const auto locked = load_archive_directory(archive, out);
     if (!locked)
         return false;
+    remove_left_over_copies(link_target::resolved(archive));
     if (locked->directory.records.empty()) {
         out << archive.string() << " holds no entries; it is unchanged.\n";
         return false;

@@ -1,10 +1,9 @@
 #include "archive_rewrite.h"
 
+#include "copy_beside.h"
 #include "lapscope/data/base/kept_permissions.h"
 #include "temp_archive.h"
 #include "tools/link_target.h"
-
-#include <system_error>
 
 namespace arcpatch {
 namespace {
@@ -17,28 +16,6 @@ void write_temp_archive(const File& archive, File& temp, const NewArchive& conte
     temp.write(content.stored);
     archive.copy_range_to(temp, content.after.from, content.after.to);
     temp.sync();
-}
-
-// rename() cannot cross file systems: a copy in the archive's own folder can be renamed there.
-void move_by_copy_beside(const File& source, const std::filesystem::path& to, const struct stat& permissions,
-                         const RunSeams& seams)
-{
-    File copy = File::create_unique(to.string() + ".");
-    try {
-        lapscope::keep_permissions(copy.descriptor(), permissions);
-        const std::int64_t size = source.size();
-        source.copy_range_to(copy, 0, size / 2);
-        seams.at_step(Step::copy_beside_part_written);
-        source.copy_range_to(copy, size / 2, size);
-        copy.sync_and_close();
-        std::error_code error;
-        std::filesystem::rename(copy.path(), to, error);
-        if (error)
-            throw Failure("Cannot rename " + copy.path().string() + ": " + error.message());
-    } catch (const Failure&) {
-        remove_quietly(copy.path());
-        throw;
-    }
 }
 
 // Renames over the archive, never deleting it first, so it is whole whatever fails. An archive

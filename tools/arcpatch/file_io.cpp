@@ -37,11 +37,11 @@ File::File(const std::filesystem::path& path, int flags, mode_t mode)
 
 File File::create_unique(const std::filesystem::path& prefix)
 {
-    std::string name = prefix.string() + "XXXXXX";
+    std::string name = prefix.string() + std::string(unique_name_characters, 'X');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
         const int error_number = errno;
-        throw Failure(describe("Cannot create", name, error_number), error_number);
+        throw Failure(describe("Cannot write in the folder", prefix.parent_path(), error_number), error_number);
     }
     return File(fd, name);
 }
@@ -114,13 +114,10 @@ void File::sync()
         fail("Cannot write");
 }
 
-void File::sync_and_close()
+void File::remove_if_at_name() const
 {
-    sync();
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0)
-        fail("Cannot write");
+    if (is_at_name(fd_, path_))
+        ::unlink(path_.c_str());
 }
 
 struct stat File::status() const
@@ -129,6 +126,14 @@ struct stat File::status() const
     if (::fstat(fd_, &status) != 0)
         fail("Cannot read the attributes of");
     return status;
+}
+
+bool is_at_name(int fd, const std::filesystem::path& path)
+{
+    struct stat open_file {};
+    struct stat named {};
+    return ::fstat(fd, &open_file) == 0 && ::lstat(path.c_str(), &named) == 0 && open_file.st_dev == named.st_dev &&
+           open_file.st_ino == named.st_ino;
 }
 
 std::string read_whole_file(const std::filesystem::path& path)
@@ -151,10 +156,5 @@ bool make_owner_writable(const std::filesystem::path& path)
     return ::access(path.c_str(), W_OK) == 0;
 }
 
-void remove_quietly(const std::filesystem::path& path)
-{
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-}
 
 }  // namespace arcpatch

@@ -1,11 +1,11 @@
 #include "temp_archive.h"
 
+#include "own_files.h"
 #include "tools/locked_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,10 +21,6 @@ namespace {
 // Tries that another run spoilt by making, taking or giving up the name between two of our
 // steps: after this many, it is busy. A wait for another run's turn is no spoilt try.
 constexpr int claim_attempts = 20;
-// The extended attribute a run puts on the temp$$$.mas it makes. Where the file system has no
-// such attributes the run goes on unmarked; what it leaves when killed is then left alone.
-constexpr const char* mark_name = "user.arcpatch";
-constexpr std::string_view mark_value = "temp archive";
 // A run locks and marks the file it has just made within this; an unmarked one that looks the
 // same after it is not a run's.
 constexpr auto settle_time = std::chrono::milliseconds(50);
@@ -43,15 +39,6 @@ std::string foreign_message(const std::filesystem::path& temp)
     return temp.string() +
            " is not a left-over of an arcpatch run of yours; arcpatch does not remove it, so nothing was changed. "
            "Move it away and try again.";
-}
-
-// Whether the descriptor's file is the one at `path` now (not a link, not a newer file).
-bool is_at_name(int fd, const std::filesystem::path& path)
-{
-    struct stat open_file {};
-    struct stat named {};
-    return ::fstat(fd, &open_file) == 0 && ::lstat(path.c_str(), &named) == 0 && open_file.st_dev == named.st_dev &&
-           open_file.st_ino == named.st_ino;
 }
 
 [[noreturn]] void fail(std::string_view action, const std::filesystem::path& path)
@@ -73,20 +60,6 @@ int open_existing(const std::filesystem::path& temp, const std::function<void()>
     return fd;
 }
 
-bool has_mark(int fd)
-{
-    char value[mark_value.size() + 1];
-    const ssize_t length = ::fgetxattr(fd, mark_name, value, sizeof value);
-    return length >= 0 && std::string_view(value, static_cast<std::size_t>(length)) == mark_value;
-}
-
-// What a killed run of this user left: a plain file of theirs with the mark.
-bool is_left_over(int fd)
-{
-    struct stat status {};
-    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && has_mark(fd);
-}
-
 FileId file_id(int fd)
 {
     struct stat status {};
@@ -95,26 +68,9 @@ FileId file_id(int fd)
     return {status.st_dev, status.st_ino};
 }
 
-// The file this run has just made: locked (a run looking at it meanwhile lets go at once), then
-// marked. -1 when it is no longer at its name.
-int take_new(int fd, const std::filesystem::path& temp)
-{
-    if (::flock(fd, LOCK_EX) != 0) {
-        const int error_number = errno;
-        ::close(fd);
-        errno = error_number;
-        fail("Cannot lock", temp);
-    }
-    if (!is_at_name(fd, temp)) {
-        ::close(fd);
-        return -1;
-    }
-    ::fsetxattr(fd, mark_name, mark_value.data(), mark_value.size(), 0);
-    return fd;
-}
-
-// A descriptor of a file made by this run at `temp`, locked and marked by it.
-int claim(const std::filesystem::path& temp, const std::function<void()>& on_wait)
+// A file made by this run at `temp`, locked and marked by it. A run looking at it before it is
+// locked lets go at once.
+File claim(const std::filesystem::path& temp, const std::function<void()>& on_wait)
 {
     bool said_waiting = false;
     FileId unmarked_before{};
@@ -122,8 +78,9 @@ int claim(const std::filesystem::path& temp, const std::function<void()>& on_wai
     while (spoilt_tries < claim_attempts) {
         if (const int made = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
             made >= 0) {
-            if (const int fd = take_new(made, temp); fd >= 0)
-                return fd;
+            File file = File::adopt(made, temp);
+            if (lock_and_mark(file.descriptor(), temp, OwnFile::temp_archive))
+                return file;
             ++spoilt_tries;
             continue;
         }
@@ -142,7 +99,7 @@ int claim(const std::filesystem::path& temp, const std::function<void()>& on_wai
             ::close(fd);  // another run's file, renamed or taken over before our lock
             continue;
         }
-        if (is_left_over(fd)) {
+        if (is_left_over(fd, OwnFile::temp_archive)) {
             const bool removed = ::unlink(temp.c_str()) == 0;
             const int error_number = errno;
             ::close(fd);
@@ -170,7 +127,7 @@ std::filesystem::path temp_archive_path()
 }
 
 TempArchive::TempArchive(const std::filesystem::path& name, const std::function<void()>& on_wait)
-    : file_(File::adopt(claim(name, on_wait), name))
+    : file_(claim(name, on_wait))
 {
 }
 
@@ -181,15 +138,14 @@ TempArchive::~TempArchive()
 
 void TempArchive::remove()
 {
-    if (file_.is_open() && is_at_name(file_.descriptor(), path()))
-        ::unlink(path().c_str());
+    file_.remove_if_at_name();
 }
 
 bool TempArchive::rename_over(const std::filesystem::path& target, RenameFunction rename)
 {
     if (!is_at_name(file_.descriptor(), path()) || rename(path().c_str(), target.c_str()) != 0)
         return false;
-    ::fremovexattr(file_.descriptor(), mark_name);  // the new archive is no left-over
+    remove_mark(file_.descriptor());  // the new archive is no left-over
     return true;
 }
 
