@@ -621,6 +621,52 @@ TEST_F(ArcpatchTest, HeldTemporaryIsWaitedForAndTakenOverWhenItsRunIsKilled)
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"game.mas", "logo.bmp"}));
 }
 
+// Two runs whose archives are each other's temp$$$.mas: each holds its archive, which the other
+// would write its new archive to. Neither may wait for the other: each ends, saying why, and
+// changes nothing, whether the archives are the user's files or left-overs of killed runs.
+TEST_F(ArcpatchTest, RunsWhoseArchivesAreEachOthersTemporaryFileBothEnd)
+{
+    const std::string original = build_mas(three_entries());
+    for (const bool left_overs : {false, true}) {
+        SCOPED_TRACE(left_overs ? "left-overs of killed runs" : "the user's archives");
+        TempFolder first_folder;
+        TempFolder second_folder;
+        const fs::path first_archive = second_folder.file("temp$$$.mas");
+        const fs::path second_archive = first_folder.file("temp$$$.mas");
+        for (const fs::path& archive_path : {first_archive, second_archive}) {
+            write_file(archive_path, original);
+            if (left_overs) {
+                ASSERT_EQ(::setxattr(archive_path.c_str(), "user.arcpatch", "temp archive", 12, 0), 0);
+            }
+        }
+        const fs::path first_new_file = first_folder.write("a.dat", "first");
+        const fs::path second_new_file = second_folder.write("b.dat", "second");
+        BackgroundRun first(import_run(first_archive, first_new_file, holding_at(arcpatch::Step::new_file_read)),
+                            first_folder.path());
+        ASSERT_TRUE(first.await_output("held\n"));
+
+        const ToolRun second = BackgroundRun(tool_path("arcpatch"), {second_archive.string(), second_new_file.string()},
+                                             second_folder.path())
+                                   .finish();
+        first.release();
+        const ToolRun first_run = first.finish();
+
+        EXPECT_EQ(second.exit_code, 1);
+        EXPECT_EQ(second.output, start_lines + first_archive.string() +
+                                     " is held by another run and is not marked as an arcpatch run's new archive (it "
+                                     "may be the archive another run is changing); arcpatch does not wait for it, so "
+                                     "nothing was changed. Try again when that run has finished.\n");
+        EXPECT_EQ(first_run.exit_code, 1);
+        EXPECT_EQ(first_run.output, "held\n" + second_archive.string() +
+                                        " is not a left-over of an arcpatch run of yours; arcpatch does not remove "
+                                        "it, so nothing was changed. Move it away and try again.\n");
+        EXPECT_TRUE(same_bytes(read_file(first_archive), original));
+        EXPECT_TRUE(same_bytes(read_file(second_archive), original));
+        EXPECT_EQ(first_folder.names(), (std::vector<std::string>{"a.dat", "temp$$$.mas"}));
+        EXPECT_EQ(second_folder.names(), (std::vector<std::string>{"b.dat", "temp$$$.mas"}));
+    }
+}
+
 // A second run started while the first is held at a step waits for the first and then works on
 // what it left: both changes are in the archive and every entry is whole, from one current
 // folder or from two. A second run on another archive in the same folder waits only for

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +29,8 @@ std::filesystem::path tool_path(std::string_view name)
 
 namespace {
 
-// Only a run that never says what the test awaits meets this: a broken run, not a slow one.
+// Only a run that never says what the test awaits, or never ends, meets this: a broken run, not a
+// slow one.
 constexpr int stuck_after_ms = 120'000;
 
 }  // namespace
@@ -122,13 +124,25 @@ void BackgroundRun::kill()
 
 ToolRun BackgroundRun::finish()
 {
-    char chunk[4096];
-    ssize_t got;
-    while ((got = ::read(output_, chunk, sizeof chunk)) != 0) {
-        if (got < 0 && errno != EINTR)
+    const auto stuck_at = std::chrono::steady_clock::now() + std::chrono::milliseconds(stuck_after_ms);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(stuck_at -
+                                                                                std::chrono::steady_clock::now());
+        pollfd readable{output_, POLLIN, 0};
+        const int ready = left.count() > 0 ? ::poll(&readable, 1, static_cast<int>(left.count())) : 0;
+        if (ready == 0) {
+            kill();
+            return {-1, seen_ + "<stuck: killed>"};
+        }
+        if (ready < 0)
+            continue;
+        char chunk[4096];
+        const ssize_t got = ::read(output_, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
             break;
-        if (got > 0)
-            seen_.append(chunk, static_cast<std::size_t>(got));
+        seen_.append(chunk, static_cast<std::size_t>(got));
     }
     int status = 0;
     ::waitpid(child_, &status, 0);

@@ -49,7 +49,8 @@ public:
     void release();
     // SIGKILL, as a user's kill -9 or a power cut would end it.
     void kill();
-    // Waits for the end: the exit code and the whole output.
+    // Waits for the end: the exit code and the whole output. A run that has not ended after a
+    // long while is stuck: it is killed, and its exit code is -1.
     ToolRun finish();
 
 private:

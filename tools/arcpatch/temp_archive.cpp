@@ -1,7 +1,6 @@
 #include "temp_archive.h"
 
 #include "own_files.h"
-#include "tools/locked_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -24,6 +23,8 @@ constexpr int claim_attempts = 20;
 // A run locks and marks the file it has just made within this; an unmarked one that looks the
 // same after it is not a run's.
 constexpr auto settle_time = std::chrono::milliseconds(50);
+// How often a run waiting for its turn at temp$$$.mas looks at it again.
+constexpr auto turn_poll_interval = std::chrono::milliseconds(50);
 
 // Device and inode; both zero where they cannot be read.
 using FileId = std::pair<dev_t, ino_t>;
@@ -41,23 +42,57 @@ std::string foreign_message(const std::filesystem::path& temp)
            "Move it away and try again.";
 }
 
+std::string not_waited_for_message(const std::filesystem::path& temp)
+{
+    return temp.string() +
+           " is held by another run and is not marked as an arcpatch run's new archive (it may be the archive "
+           "another run is changing); arcpatch does not wait for it, so nothing was changed. Try again when that run "
+           "has finished.";
+}
+
 [[noreturn]] void fail(std::string_view action, const std::filesystem::path& path)
 {
     const int error_number = errno;
     throw Failure(std::string(action) + " " + path.string() + ": " + std::strerror(error_number), error_number);
 }
 
-// The existing temp$$$.mas locked for this run, after waiting while another run holds it; -1
-// when it is gone meanwhile.
-int open_existing(const std::filesystem::path& temp, const std::function<void()>& on_wait)
+// The existing temp$$$.mas, open but not locked; -1 when it is gone meanwhile.
+int open_existing(const std::filesystem::path& temp)
 {
-    const int fd = locked_file::open_locked(temp, O_RDWR | O_NOFOLLOW | O_NONBLOCK, on_wait);
+    const int fd = ::open(temp.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 && errno == ELOOP)
         throw Failure(temp.string() + " is a symbolic link; arcpatch does not write through it, so nothing was "
                                       "changed. Remove the link and try again.");
     if (fd < 0 && errno != ENOENT)
         fail("Cannot open", temp);
     return fd;
+}
+
+// How this run's turn at the existing temp$$$.mas went.
+enum class Turn {
+    taken,           // this run holds its lock
+    gone,            // it left the name meanwhile: moved over its archive by the run we waited for, say
+    not_waited_for,  // another holds it that may itself be waiting (see take_turn)
+};
+
+// Locks the existing temp$$$.mas, open as `fd`, waiting while another run writes its new archive
+// there: that run waits for nothing more, so the wait ends. Any other holder is not waited for:
+// a run whose archive this file is (a user's archive named temp$$$.mas, say) may be waiting for
+// this run's archive, and then neither would ever go on. The holder is looked at again and again
+// rather than waited for in flock, since what it holds the file for may change meanwhile.
+Turn take_turn(int fd, const std::filesystem::path& temp, const std::function<void()>& on_wait)
+{
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            fail("Cannot lock", temp);
+        if (!is_at_name(fd, temp))
+            return Turn::gone;
+        if (!has_mark(fd, OwnFile::temp_archive))
+            return Turn::not_waited_for;
+        on_wait();
+        std::this_thread::sleep_for(turn_poll_interval);
+    }
+    return Turn::taken;
 }
 
 FileId file_id(int fd)
@@ -86,20 +121,23 @@ File claim(const std::filesystem::path& temp, const std::function<void()>& on_wa
         }
         if (errno != EEXIST)
             fail("Cannot create", temp);
+        const int fd = open_existing(temp);
+        if (fd < 0) {
+            ++spoilt_tries;
+            continue;
+        }
         bool waited = false;
-        const int fd = open_existing(temp, [&] {
+        const Turn turn = take_turn(fd, temp, [&] {
             waited = true;
             if (!std::exchange(said_waiting, true))
                 on_wait();
         });
         spoilt_tries += waited ? 0 : 1;
-        if (fd < 0)
-            continue;  // gone meanwhile: moved over its archive by the run we waited for, say
-        if (!is_at_name(fd, temp)) {
+        if (turn == Turn::gone || (turn == Turn::taken && !is_at_name(fd, temp))) {
             ::close(fd);  // another run's file, renamed or taken over before our lock
             continue;
         }
-        if (is_left_over(fd, OwnFile::temp_archive)) {
+        if (turn == Turn::taken && is_left_over(fd, OwnFile::temp_archive)) {
             const bool removed = ::unlink(temp.c_str()) == 0;
             const int error_number = errno;
             ::close(fd);
@@ -108,11 +146,11 @@ File claim(const std::filesystem::path& temp, const std::function<void()>& on_wa
                 fail("Cannot remove the left-over", temp);
             continue;
         }
-        // Not marked: either a run has only just made it, or it is not arcpatch's at all.
+        // Not marked: either a run has only just made it, or it is no new archive of arcpatch's.
         const FileId seen = file_id(fd);
         ::close(fd);
         if (seen != FileId{} && seen == unmarked_before)
-            throw Failure(foreign_message(temp));
+            throw Failure(turn == Turn::taken ? foreign_message(temp) : not_waited_for_message(temp));
         unmarked_before = seen;
         std::this_thread::sleep_for(settle_time);
     }
