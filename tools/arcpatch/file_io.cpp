@@ -156,5 +156,4 @@ bool make_owner_writable(const std::filesystem::path& path)
     return ::access(path.c_str(), W_OK) == 0;
 }
 
-
 }  // namespace arcpatch

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -56,8 +57,8 @@ std::string not_waited_for_message(const std::filesystem::path& temp)
     throw Failure(std::string(action) + " " + path.string() + ": " + std::strerror(error_number), error_number);
 }
 
-// The existing temp$$$.mas, open but not locked; -1 when it is gone meanwhile.
-int open_existing(const std::filesystem::path& temp)
+// The existing temp$$$.mas, open but not locked; nothing when it is gone meanwhile.
+std::optional<File> open_existing(const std::filesystem::path& temp)
 {
     const int fd = ::open(temp.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 && errno == ELOOP)
@@ -65,7 +66,9 @@ int open_existing(const std::filesystem::path& temp)
                                       "changed. Remove the link and try again.");
     if (fd < 0 && errno != ENOENT)
         fail("Cannot open", temp);
-    return fd;
+    if (fd < 0)
+        return std::nullopt;
+    return File::adopt(fd, temp);
 }
 
 // How this run's turn at the existing temp$$$.mas went.
@@ -103,6 +106,30 @@ FileId file_id(int fd)
     return {status.st_dev, status.st_ino};
 }
 
+// An existing temp$$$.mas that keeps this run from claiming the name: no run has marked it.
+struct Unmarked {
+    FileId id;
+    bool held;  // by another, which this run does not wait for
+};
+
+// Looks at the existing temp$$$.mas, waiting for the turn while a run writes its new archive
+// there. Nothing when the name is to be tried again at once: the file has left it, or it was a
+// left-over and is removed. The file is closed again on return.
+std::optional<Unmarked> look_at(File existing, const std::function<void()>& on_wait)
+{
+    const int fd = existing.descriptor();
+    const std::filesystem::path& temp = existing.path();
+    const Turn turn = take_turn(fd, temp, on_wait);
+    if (turn == Turn::gone || (turn == Turn::taken && !is_at_name(fd, temp)))
+        return std::nullopt;  // another run's file, renamed or taken over before our lock
+    if (turn == Turn::taken && is_left_over(fd, OwnFile::temp_archive)) {
+        if (::unlink(temp.c_str()) != 0)
+            fail("Cannot remove the left-over", temp);
+        return std::nullopt;
+    }
+    return Unmarked{file_id(fd), turn == Turn::not_waited_for};
+}
+
 // A file made by this run at `temp`, locked and marked by it. A run looking at it before it is
 // locked lets go at once.
 File claim(const std::filesystem::path& temp, const std::function<void()>& on_wait)
@@ -121,37 +148,24 @@ File claim(const std::filesystem::path& temp, const std::function<void()>& on_wa
         }
         if (errno != EEXIST)
             fail("Cannot create", temp);
-        const int fd = open_existing(temp);
-        if (fd < 0) {
+        std::optional<File> existing = open_existing(temp);
+        if (!existing) {
             ++spoilt_tries;
             continue;
         }
         bool waited = false;
-        const Turn turn = take_turn(fd, temp, [&] {
+        const std::optional<Unmarked> unmarked = look_at(std::move(*existing), [&] {
             waited = true;
             if (!std::exchange(said_waiting, true))
                 on_wait();
         });
         spoilt_tries += waited ? 0 : 1;
-        if (turn == Turn::gone || (turn == Turn::taken && !is_at_name(fd, temp))) {
-            ::close(fd);  // another run's file, renamed or taken over before our lock
+        if (!unmarked)
             continue;
-        }
-        if (turn == Turn::taken && is_left_over(fd, OwnFile::temp_archive)) {
-            const bool removed = ::unlink(temp.c_str()) == 0;
-            const int error_number = errno;
-            ::close(fd);
-            errno = error_number;
-            if (!removed)
-                fail("Cannot remove the left-over", temp);
-            continue;
-        }
-        // Not marked: either a run has only just made it, or it is no new archive of arcpatch's.
-        const FileId seen = file_id(fd);
-        ::close(fd);
-        if (seen != FileId{} && seen == unmarked_before)
-            throw Failure(turn == Turn::taken ? foreign_message(temp) : not_waited_for_message(temp));
-        unmarked_before = seen;
+        // Either a run has only just made it, or it is no new archive of arcpatch's.
+        if (unmarked->id != FileId{} && unmarked->id == unmarked_before)
+            throw Failure(unmarked->held ? not_waited_for_message(temp) : foreign_message(temp));
+        unmarked_before = unmarked->id;
         std::this_thread::sleep_for(settle_time);
     }
     throw Failure(held_message(temp));
