@@ -17,6 +17,7 @@
 #include <iostream>
 #include <optional>
 #include <random>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -80,7 +81,13 @@ bool holds_user_attributes(const fs::path& folder)
     return ::setxattr(probe.c_str(), "user.probe", "1", 1, 0) == 0;
 }
 
-// The mark arcpatch puts on the temp$$$.mas it makes.
+// The mark arcpatch puts on the files it makes: "temp archive" on temp$$$.mas, "archive copy" on
+// the copy beside an archive on another file system.
+bool put_arcpatch_mark(const fs::path& path, std::string_view kind)
+{
+    return ::setxattr(path.c_str(), "user.arcpatch", kind.data(), kind.size(), 0) == 0;
+}
+
 bool has_arcpatch_mark(const fs::path& path)
 {
     return ::getxattr(path.c_str(), "user.arcpatch", nullptr, 0) >= 0;
@@ -636,7 +643,7 @@ TEST_F(ArcpatchTest, RunsWhoseArchivesAreEachOthersTemporaryFileBothEnd)
         for (const fs::path& archive_path : {first_archive, second_archive}) {
             write_file(archive_path, original);
             if (left_overs) {
-                ASSERT_EQ(::setxattr(archive_path.c_str(), "user.arcpatch", "temp archive", 12, 0), 0);
+                ASSERT_TRUE(put_arcpatch_mark(archive_path, "temp archive"));
             }
         }
         const fs::path first_new_file = first_folder.write("a.dat", "first");
@@ -739,15 +746,16 @@ TEST_F(ArcpatchTest, OverlappingRunsBothChangeTheArchive)
 
 // A run killed while it copies the new archive beside an archive on another file system leaves
 // temp$$$.mas marked as its left-over, and the copy beside the archive marked as its own: the
-// next run on the archive takes the one over and removes the other, and leaves every file it did
-// not make, whatever its name. Where the machine has one file system, a rename that fails as
-// across file systems stands in.
+// next run on the archive takes the one over and removes the other. It leaves every file it did
+// not make, whatever its name, and the copies of other archives. Where the machine has one file
+// system, a rename that fails as across file systems stands in.
 TEST_F(ArcpatchTest, RunKilledWhileCopyingToAnotherFileSystemLeavesLeftOversTheNextRunClearsAway)
 {
     const Contents original{{"first.tga", noise(300'000, 1)}, {"second.dat", picture_data(300, 2)}};
     const std::string logo = picture_data(800, 5);
     write_file(folder.file("logo.bmp"), logo);
-    const std::vector<std::string> users_files{"game.mas.Qw3rTy", "game.mas.arcpatch-Qw3rTy"};
+    const std::vector<std::string> kept_files{"game.mas.Qw3rTy", "game.mas.arcpatch-Qw3rTy", "other.mas",
+                                              "other.mas.arcpatch-Ab12Cd"};
     struct Case {
         std::string label;
         fs::path archive_parent;
@@ -769,8 +777,9 @@ TEST_F(ArcpatchTest, RunKilledWhileCopyingToAnotherFileSystemLeavesLeftOversTheN
         TempFolder current_folder(c.current_parent);
         const fs::path archive_here = archive_folder.file("game.mas");
         write_file(archive_here, compressed_archive(original));
-        for (const std::string& name : users_files)
-            write_file(archive_folder.file(name), "the user's own " + name);
+        for (const std::string& name : kept_files)
+            write_file(archive_folder.file(name), "kept " + name);
+        ASSERT_TRUE(put_arcpatch_mark(archive_folder.file("other.mas.arcpatch-Ab12Cd"), "archive copy"));
         const std::string before = read_file(archive_here);
         BackgroundRun killed(import_run(archive_here, folder.file("logo.bmp"),
                                         holding_at(arcpatch::Step::copy_beside_part_written, c.stand_in)),
@@ -779,7 +788,7 @@ TEST_F(ArcpatchTest, RunKilledWhileCopyingToAnotherFileSystemLeavesLeftOversTheN
         killed.kill();
         EXPECT_TRUE(same_bytes(read_file(archive_here), before));
         EXPECT_EQ(current_folder.names(), std::vector<std::string>{"temp$$$.mas"});
-        EXPECT_EQ(archive_folder.names().size(), users_files.size() + 2) << "the archive and the copy beside it";
+        EXPECT_EQ(archive_folder.names().size(), kept_files.size() + 2) << "the archive and the copy beside it";
 
         const ToolRun next = run_program(tool_path("arcpatch"),
                                          {archive_here.string(), folder.file("logo.bmp").string()},
@@ -790,9 +799,10 @@ TEST_F(ArcpatchTest, RunKilledWhileCopyingToAnotherFileSystemLeavesLeftOversTheN
         EXPECT_TRUE(holds_exactly(archive_here, with(original, "LOGO.BMP", logo)));
         EXPECT_TRUE(current_folder.names().empty());
         EXPECT_EQ(archive_folder.names(),
-                  (std::vector<std::string>{"game.mas", "game.mas.Qw3rTy", "game.mas.arcpatch-Qw3rTy"}));
-        for (const std::string& name : users_files)
-            EXPECT_EQ(read_file(archive_folder.file(name)), "the user's own " + name);
+                  (std::vector<std::string>{"game.mas", "game.mas.Qw3rTy", "game.mas.arcpatch-Qw3rTy", "other.mas",
+                                            "other.mas.arcpatch-Ab12Cd"}));
+        for (const std::string& name : kept_files)
+            EXPECT_EQ(read_file(archive_folder.file(name)), "kept " + name);
     }
 }
 
