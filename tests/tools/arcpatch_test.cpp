@@ -8,12 +8,16 @@
 
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <iostream>
+#include <optional>
 #include <random>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -62,7 +66,28 @@ bool on_another_file_system(const fs::path& one, const fs::path& other)
     return ::stat(one.c_str(), &first) == 0 && ::stat(other.c_str(), &second) == 0 && first.st_dev != second.st_dev;
 }
 
-// The mark arcpatch puts on the temp$$$.mas it makes.
+std::string octal(mode_t mode)
+{
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%04o", static_cast<unsigned>(mode));
+    return digits;
+}
+
+// Whether files in `folder` can bear user attributes, as the mark arcpatch puts on its files.
+bool holds_user_attributes(const fs::path& folder)
+{
+    TempFolder probe_folder(folder);
+    const fs::path probe = probe_folder.write("probe", "");
+    return ::setxattr(probe.c_str(), "user.probe", "1", 1, 0) == 0;
+}
+
+// The mark arcpatch puts on the files it makes: "temp archive" on temp$$$.mas, "archive copy" on
+// the copy beside an archive on another file system.
+bool put_arcpatch_mark(const fs::path& path, std::string_view kind)
+{
+    return ::setxattr(path.c_str(), "user.arcpatch", kind.data(), kind.size(), 0) == 0;
+}
+
 bool has_arcpatch_mark(const fs::path& path)
 {
     return ::getxattr(path.c_str(), "user.arcpatch", nullptr, 0) >= 0;
@@ -91,20 +116,27 @@ Contents with(Contents contents, const std::string& name, const std::string& dat
     return contents;
 }
 
-// A run that a test holds at `held_step`, with the move over the archive failing as across file
-// systems when `across_file_systems`.
-arcpatch::RunSeams holding_at(arcpatch::Step held_step, bool across_file_systems = false)
+// A run whose move over the archive fails as across file systems, so it copies the new archive
+// beside the old one.
+arcpatch::RunSeams across_file_systems()
 {
     arcpatch::RunSeams seams;
+    seams.rename = [](const char*, const char*) {
+        errno = EXDEV;
+        return -1;
+    };
+    return seams;
+}
+
+// A run that a test holds at `held_step`, with the move over the archive failing as across file
+// systems when `across`.
+arcpatch::RunSeams holding_at(arcpatch::Step held_step, bool across = false)
+{
+    arcpatch::RunSeams seams = across ? across_file_systems() : arcpatch::RunSeams{};
     seams.at_step = [held_step](arcpatch::Step step) {
         if (step == held_step)
             hold_here();
     };
-    if (across_file_systems)
-        seams.rename = [](const char*, const char*) {
-            errno = EXDEV;
-            return -1;
-        };
     return seams;
 }
 
@@ -373,6 +405,36 @@ TEST_F(ArcpatchTest, ReadOnlyFilesAreAddedAndReplacedAndMadeWritable)
     EXPECT_EQ(parse_mas(read_file(archive)).count, 4);
 }
 
+// The archive keeps its mode, and its group where the run may give it, whether temp$$$.mas is
+// renamed over it or copied beside it from another file system.
+TEST_F(ArcpatchTest, PatchedArchiveKeepsItsModeAndGroup)
+{
+    const std::optional<gid_t> group = another_group();
+    write_file(folder.file("logo.bmp"), "logo");
+    for (const bool copied_beside : {false, true})
+        for (const mode_t mode : {0640, 0664, 0600, 0660, 0604}) {
+            SCOPED_TRACE(std::string(copied_beside ? "copied beside it" : "renamed over it") + ", mode " + octal(mode));
+            write_file(archive, build_mas(three_entries()));
+            if (group) {
+                ASSERT_EQ(::chown(archive.c_str(), static_cast<uid_t>(-1), *group), 0);
+            }
+            ASSERT_EQ(::chmod(archive.c_str(), mode), 0);
+
+            const ToolRun run = copied_beside
+                                    ? BackgroundRun(import_run(archive, folder.file("logo.bmp"), across_file_systems()),
+                                                    folder.path())
+                                          .finish()
+                                    : arcpatch({"game.mas", "logo.bmp"});
+
+            EXPECT_EQ(run.exit_code, 0) << run.output;
+            EXPECT_EQ(parse_mas(read_file(archive)).count, 4);
+            EXPECT_EQ(mode_of(archive), mode);
+            if (group) {
+                EXPECT_EQ(group_of(archive), *group);
+            }
+        }
+}
+
 TEST_F(ArcpatchTest, UnreadableNewFileEndsWithExitCode1)
 {
     const std::string original = build_mas(three_entries());
@@ -566,6 +628,52 @@ TEST_F(ArcpatchTest, HeldTemporaryIsWaitedForAndTakenOverWhenItsRunIsKilled)
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"game.mas", "logo.bmp"}));
 }
 
+// Two runs whose archives are each other's temp$$$.mas: each holds its archive, which the other
+// would write its new archive to. Neither may wait for the other: each ends, saying why, and
+// changes nothing, whether the archives are the user's files or left-overs of killed runs.
+TEST_F(ArcpatchTest, RunsWhoseArchivesAreEachOthersTemporaryFileBothEnd)
+{
+    const std::string original = build_mas(three_entries());
+    for (const bool left_overs : {false, true}) {
+        SCOPED_TRACE(left_overs ? "left-overs of killed runs" : "the user's archives");
+        TempFolder first_folder;
+        TempFolder second_folder;
+        const fs::path first_archive = second_folder.file("temp$$$.mas");
+        const fs::path second_archive = first_folder.file("temp$$$.mas");
+        for (const fs::path& archive_path : {first_archive, second_archive}) {
+            write_file(archive_path, original);
+            if (left_overs) {
+                ASSERT_TRUE(put_arcpatch_mark(archive_path, "temp archive"));
+            }
+        }
+        const fs::path first_new_file = first_folder.write("a.dat", "first");
+        const fs::path second_new_file = second_folder.write("b.dat", "second");
+        BackgroundRun first(import_run(first_archive, first_new_file, holding_at(arcpatch::Step::new_file_read)),
+                            first_folder.path());
+        ASSERT_TRUE(first.await_output("held\n"));
+
+        const ToolRun second = BackgroundRun(tool_path("arcpatch"), {second_archive.string(), second_new_file.string()},
+                                             second_folder.path())
+                                   .finish();
+        first.release();
+        const ToolRun first_run = first.finish();
+
+        EXPECT_EQ(second.exit_code, 1);
+        EXPECT_EQ(second.output, start_lines + first_archive.string() +
+                                     " is held by another run and is not marked as an arcpatch run's new archive (it "
+                                     "may be the archive another run is changing); arcpatch does not wait for it, so "
+                                     "nothing was changed. Try again when that run has finished.\n");
+        EXPECT_EQ(first_run.exit_code, 1);
+        EXPECT_EQ(first_run.output, "held\n" + second_archive.string() +
+                                        " is not a left-over of an arcpatch run of yours; arcpatch does not remove "
+                                        "it, so nothing was changed. Move it away and try again.\n");
+        EXPECT_TRUE(same_bytes(read_file(first_archive), original));
+        EXPECT_TRUE(same_bytes(read_file(second_archive), original));
+        EXPECT_EQ(first_folder.names(), (std::vector<std::string>{"a.dat", "temp$$$.mas"}));
+        EXPECT_EQ(second_folder.names(), (std::vector<std::string>{"b.dat", "temp$$$.mas"}));
+    }
+}
+
 // A second run started while the first is held at a step waits for the first and then works on
 // what it left: both changes are in the archive and every entry is whole, from one current
 // folder or from two. A second run on another archive in the same folder waits only for
@@ -637,42 +745,64 @@ TEST_F(ArcpatchTest, OverlappingRunsBothChangeTheArchive)
 }
 
 // A run killed while it copies the new archive beside an archive on another file system leaves
-// temp$$$.mas marked as its left-over, and the next run takes it over. Where the machine has one
-// file system, a rename that fails as across file systems stands in.
-TEST_F(ArcpatchTest, RunKilledWhileCopyingToAnotherFileSystemLeavesALeftOverTheNextRunTakesOver)
+// temp$$$.mas marked as its left-over, and the copy beside the archive marked as its own: the
+// next run on the archive takes the one over and removes the other. It leaves every file it did
+// not make, whatever its name, and the copies of other archives. Where the machine has one file
+// system, a rename that fails as across file systems stands in.
+TEST_F(ArcpatchTest, RunKilledWhileCopyingToAnotherFileSystemLeavesLeftOversTheNextRunClearsAway)
 {
     const Contents original{{"first.tga", noise(300'000, 1)}, {"second.dat", picture_data(300, 2)}};
     const std::string logo = picture_data(800, 5);
     write_file(folder.file("logo.bmp"), logo);
+    const std::vector<std::string> kept_files{"game.mas.Qw3rTy", "game.mas.arcpatch-Qw3rTy", "other.mas",
+                                              "other.mas.arcpatch-Ab12Cd"};
     struct Case {
         std::string label;
+        fs::path archive_parent;
         fs::path current_parent;
         bool stand_in;
     };
-    const std::vector<Case> cases{{"rename fails as across file systems", fs::temp_directory_path(), true},
-                                  {"current folder on another file system", "/dev/shm", false}};
+    const fs::path other_file_system = "/dev/shm";
+    const std::vector<Case> cases{
+        {"rename fails as across file systems", fs::temp_directory_path(), fs::temp_directory_path(), true},
+        {"current folder on another file system", fs::temp_directory_path(), other_file_system, false},
+        {"archive on another file system", other_file_system, fs::temp_directory_path(), false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        if (!c.stand_in && !on_another_file_system(c.current_parent, folder.path()))
+        if (!c.stand_in && !on_another_file_system(other_file_system, folder.path()))
             continue;  // no second file system here: the stand-in covers the case
+        if (!holds_user_attributes(c.archive_parent))
+            continue;  // tmpfs before Linux 6.6: a copy there cannot be marked, so it is left alone
+        TempFolder archive_folder(c.archive_parent);
         TempFolder current_folder(c.current_parent);
-        write_file(archive, compressed_archive(original));
-        const std::string before = read_file(archive);
-        BackgroundRun killed(import_run(archive, folder.file("logo.bmp"),
+        const fs::path archive_here = archive_folder.file("game.mas");
+        write_file(archive_here, compressed_archive(original));
+        for (const std::string& name : kept_files)
+            write_file(archive_folder.file(name), "kept " + name);
+        ASSERT_TRUE(put_arcpatch_mark(archive_folder.file("other.mas.arcpatch-Ab12Cd"), "archive copy"));
+        const std::string before = read_file(archive_here);
+        BackgroundRun killed(import_run(archive_here, folder.file("logo.bmp"),
                                         holding_at(arcpatch::Step::copy_beside_part_written, c.stand_in)),
                              current_folder.path());
         ASSERT_TRUE(killed.await_output("held\n"));
         killed.kill();
-        EXPECT_TRUE(same_bytes(read_file(archive), before));
+        EXPECT_TRUE(same_bytes(read_file(archive_here), before));
         EXPECT_EQ(current_folder.names(), std::vector<std::string>{"temp$$$.mas"});
+        EXPECT_EQ(archive_folder.names().size(), kept_files.size() + 2) << "the archive and the copy beside it";
 
-        const ToolRun next = run_program(tool_path("arcpatch"), {archive.string(), folder.file("logo.bmp").string()},
+        const ToolRun next = run_program(tool_path("arcpatch"),
+                                         {archive_here.string(), folder.file("logo.bmp").string()},
                                          current_folder.path());
 
         EXPECT_EQ(next.exit_code, 0);
         EXPECT_EQ(next.output, start_lines + "LOGO.BMP added.\n");
-        EXPECT_TRUE(holds_exactly(archive, with(original, "LOGO.BMP", logo)));
+        EXPECT_TRUE(holds_exactly(archive_here, with(original, "LOGO.BMP", logo)));
         EXPECT_TRUE(current_folder.names().empty());
+        EXPECT_EQ(archive_folder.names(),
+                  (std::vector<std::string>{"game.mas", "game.mas.Qw3rTy", "game.mas.arcpatch-Qw3rTy", "other.mas",
+                                            "other.mas.arcpatch-Ab12Cd"}));
+        for (const std::string& name : kept_files)
+            EXPECT_EQ(read_file(archive_folder.file(name)), "kept " + name);
     }
 }
 
@@ -683,12 +813,14 @@ TEST_F(ArcpatchTest, ArchiveOnAnotherFileSystemIsReplacedThroughACopyBesideIt)
         GTEST_SKIP() << "no second file system to work in";
     TempFolder current_folder(other_file_system);
     write_file(archive, build_mas(three_entries()));
+    fs::permissions(archive, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     const std::string logo = picture_data(500, 6);
     write_file(folder.file("logo.bmp"), logo);
 
     const ToolRun run = arcpatch_in(current_folder.path(), {archive.string(), folder.file("logo.bmp").string()});
 
     EXPECT_EQ(run.output, start_lines + "LOGO.BMP added.\n");
+    EXPECT_EQ(mode_of(archive), 0640u);
     const MasArchive after = parse_mas(read_file(archive));
     ASSERT_EQ(after.count, 4);
     EXPECT_TRUE(same_bytes(inflated(after.entries[3]), logo));
@@ -717,6 +849,7 @@ TEST_F(ArcpatchTest, ArchiveReachedThroughALinkIsReplacedWhereItLiesAndTheLinkSt
     EXPECT_EQ(link_folder.names(), (std::vector<std::string>{"game.mas", "logo.bmp"}));
 }
 
+// A folder where no file can be made, neither temp$$$.mas moved in nor a copy beside the archive.
 // Root ignores permission bits; the immutable attribute holds for root too.
 TEST_F(ArcpatchTest, FailedReplacementKeepsTheArchiveWhole)
 {
@@ -731,9 +864,10 @@ TEST_F(ArcpatchTest, FailedReplacementKeepsTheArchiveWhole)
     const ToolRun run = arcpatch_in(current_folder.path(), {archive.string(), folder.file("logo.bmp").string()});
 
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.output.rfind(start_lines + "Unable to replace " + archive.string() + " by temp$$$.mas (", 0), 0u)
-        << run.output;
-    EXPECT_TRUE(run.output.ends_with(": Operation not permitted); the archive is unchanged.\n")) << run.output;
+    EXPECT_EQ(run.output, start_lines + "Unable to replace " + archive.string() +
+                              " by temp$$$.mas (Cannot write in the folder " + folder.path().string() +
+                              ": Operation not permitted); the archive is unchanged.\n")
+        << "names the folder, not a file it never made";
     EXPECT_TRUE(same_bytes(read_file(archive), original));
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"game.mas", "logo.bmp"}));
     EXPECT_TRUE(current_folder.names().empty());

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
 #include <chrono>
 #include <iostream>
+#include <optional>
 
 namespace lapscope::test {
 namespace {
@@ -67,10 +70,14 @@ TEST_F(TermsetTest, SetsTheEntryAndWritesEveryLineBackWithCrLf)
         {"100-character name", "x\r\n", std::string(100, 'n'),
          "x\r\n\"" + std::string(100, 'n') + "\"=  \"" + french + "\"\r\n"},
     };
+    const std::optional<gid_t> group = another_group();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         write_file(dictionary, c.before);
         fs::permissions(dictionary, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        if (group) {
+            ASSERT_EQ(::chown(dictionary.c_str(), static_cast<uid_t>(-1), *group), 0);
+        }
 
         const ToolRun run = termset({"telem.dic", c.name, french});
 
@@ -79,6 +86,9 @@ TEST_F(TermsetTest, SetsTheEntryAndWritesEveryLineBackWithCrLf)
         EXPECT_EQ(read_file(dictionary), c.after);
         EXPECT_EQ(fs::status(dictionary).permissions(),
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        if (group) {
+            EXPECT_EQ(group_of(dictionary), *group);
+        }
         EXPECT_EQ(folder.names(), std::vector<std::string>{"telem.dic"});
     }
 }

@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +29,8 @@ std::filesystem::path tool_path(std::string_view name)
 
 namespace {
 
-// Only a run that never says what the test awaits meets this: a broken run, not a slow one.
+// Only a run that never says what the test awaits, or never ends, meets this: a broken run, not a
+// slow one.
 constexpr int stuck_after_ms = 120'000;
 
 }  // namespace
@@ -120,13 +124,25 @@ void BackgroundRun::kill()
 
 ToolRun BackgroundRun::finish()
 {
-    char chunk[4096];
-    ssize_t got;
-    while ((got = ::read(output_, chunk, sizeof chunk)) != 0) {
-        if (got < 0 && errno != EINTR)
+    const auto stuck_at = std::chrono::steady_clock::now() + std::chrono::milliseconds(stuck_after_ms);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(stuck_at -
+                                                                                std::chrono::steady_clock::now());
+        pollfd readable{output_, POLLIN, 0};
+        const int ready = left.count() > 0 ? ::poll(&readable, 1, static_cast<int>(left.count())) : 0;
+        if (ready == 0) {
+            kill();
+            return {-1, seen_ + "<stuck: killed>"};
+        }
+        if (ready < 0)
+            continue;
+        char chunk[4096];
+        const ssize_t got = ::read(output_, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
             break;
-        if (got > 0)
-            seen_.append(chunk, static_cast<std::size_t>(got));
+        seen_.append(chunk, static_cast<std::size_t>(got));
     }
     int status = 0;
     ::waitpid(child_, &status, 0);
@@ -180,6 +196,41 @@ void write_file(const std::filesystem::path& path, std::string_view bytes)
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!file)
         throw std::runtime_error("cannot write " + path.string());
+}
+
+std::optional<gid_t> another_group()
+{
+    const gid_t own = ::getegid();
+    if (::geteuid() == 0)
+        return own + 4242;  // root may give any group, even one without a name
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+    groups.resize(static_cast<std::size_t>(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    for (const gid_t group : groups)
+        if (group != own)
+            return group;
+    return std::nullopt;
+}
+
+namespace {
+
+struct stat status_of(const std::filesystem::path& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        throw std::system_error(errno, std::generic_category(), "stat " + path.string());
+    return status;
+}
+
+}  // namespace
+
+mode_t mode_of(const std::filesystem::path& path)
+{
+    return status_of(path).st_mode & 07777;
+}
+
+gid_t group_of(const std::filesystem::path& path)
+{
+    return status_of(path).st_gid;
 }
 
 std::optional<ImmutableFlag> ImmutableFlag::make(const std::filesystem::path& path)

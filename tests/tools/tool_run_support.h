@@ -49,7 +49,8 @@ public:
     void release();
     // SIGKILL, as a user's kill -9 or a power cut would end it.
     void kill();
-    // Waits for the end: the exit code and the whole output.
+    // Waits for the end: the exit code and the whole output. A run that has not ended after a
+    // long while is stuck: it is killed, and its exit code is -1.
     ToolRun finish();
 
 private:
@@ -78,6 +79,13 @@ OverlappingRuns run_overlapping(const std::function<int()>& first_body, const st
 
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, std::string_view bytes);
+
+// A group other than the test's own that the test may give its files: any for root, else one of
+// the user's other groups; nothing when the user has no other.
+std::optional<gid_t> another_group();
+// The mode bits (permissions, set-id and sticky bits) and the group of a file.
+mode_t mode_of(const std::filesystem::path& path);
+gid_t group_of(const std::filesystem::path& path);
 
 // Sets the immutable attribute, which stops changes even by root; cleared again on destruction.
 // make() gives nothing where the file system or the user cannot set it.

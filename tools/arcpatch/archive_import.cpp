@@ -1,10 +1,13 @@
 #include "archive_import.h"
 
 #include "archive_rewrite.h"
+#include "copy_beside.h"
 #include "file_io.h"
+#include "own_files.h"
 #include "temp_archive.h"
 #include "tools/ascii_text.h"
 #include "tools/code_page_text.h"
+#include "tools/link_target.h"
 #include "zlib_stream.h"
 
 #include <cstdint>
@@ -37,6 +40,16 @@ void refuse_the_temp_name(const std::filesystem::path& file, std::string_view ro
     if (!std::filesystem::is_symlink(temp, error) && std::filesystem::equivalent(file, temp, error))
         throw Failure("The " + std::string(role) +
                       " cannot be temp$$$.mas in the current folder; nothing was changed.");
+}
+
+// What killed runs left of the archive goes while this run holds it, before it claims
+// temp$$$.mas: the mark of a new archive on the archive itself (a run killed just after putting
+// it in place, or a left-over that a user patches), so no run waits for it as for a new archive
+// being written, and the copies beside it.
+void clear_left_overs(const LockedArchive& archive)
+{
+    remove_mark(archive.file.descriptor());
+    remove_left_over_copies(link_target::resolved(archive.file.path()));
 }
 
 std::string read_new_file(const std::filesystem::path& new_file, const RunSeams& seams)
@@ -144,6 +157,7 @@ bool import_file(const std::filesystem::path& archive, const std::filesystem::pa
     const auto locked = load_archive_directory(archive, out);
     if (!locked)
         return false;
+    clear_left_overs(*locked);
     if (locked->directory.records.empty()) {
         out << archive.string() << " holds no entries; it is unchanged.\n";
         return false;

@@ -34,7 +34,8 @@ bool replace_entry(const LockedArchive& archive, const std::filesystem::path& ne
 
 // Puts `new_file` into the archive, replacing an entry of the same name, and prints the result.
 // The run locks the archive before it reads it and keeps it locked until the new archive is in
-// place, so a second run waits and then works on what the first left. The archive and the new
+// place, so a second run waits and then works on what the first left; holding the lock, it
+// removes the copies beside the archive that runs killed meanwhile left. The archive and the new
 // file are read and checked first; temp$$$.mas is claimed only when the archive is about to be
 // rewritten, so a run that changes nothing leaves it as it is. False, after printing why, when
 // the archive was left unchanged; throws Failure when the run cannot go on.

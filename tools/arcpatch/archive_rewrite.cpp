@@ -1,9 +1,9 @@
 #include "archive_rewrite.h"
 
+#include "copy_beside.h"
+#include "lapscope/data/base/kept_permissions.h"
 #include "temp_archive.h"
 #include "tools/link_target.h"
-
-#include <system_error>
 
 namespace arcpatch {
 namespace {
@@ -18,38 +18,18 @@ void write_temp_archive(const File& archive, File& temp, const NewArchive& conte
     temp.sync();
 }
 
-// rename() cannot cross file systems: a copy in the archive's own folder can be renamed there.
-void move_by_copy_beside(const File& source, const std::filesystem::path& to, const RunSeams& seams)
-{
-    File copy = File::create_unique(to.string() + ".");
-    try {
-        copy.set_mode(source.mode());
-        const std::int64_t size = source.size();
-        source.copy_range_to(copy, 0, size / 2);
-        seams.at_step(Step::copy_beside_part_written);
-        source.copy_range_to(copy, size / 2, size);
-        copy.sync_and_close();
-        std::error_code error;
-        std::filesystem::rename(copy.path(), to, error);
-        if (error)
-            throw Failure("Cannot rename " + copy.path().string() + ": " + error.message());
-    } catch (const Failure&) {
-        remove_quietly(copy.path());
-        throw;
-    }
-}
-
 // Renames over the archive, never deleting it first, so it is whole whatever fails. An archive
 // reached through a symbolic link is replaced where it lies, and the link stays. temp$$$.mas
 // keeps its mark until the new archive is in place: a run killed meanwhile leaves a left-over
 // that the next run takes over.
-void move_over_archive(const std::filesystem::path& archive, TempArchive& temp, const RunSeams& seams)
+void move_over_archive(const std::filesystem::path& archive, TempArchive& temp, const struct stat& permissions,
+                       const RunSeams& seams)
 {
     const std::filesystem::path target = link_target::resolved(archive);
     if (temp.rename_over(target, seams.rename))
         return;
     try {
-        move_by_copy_beside(temp.file(), target, seams);
+        move_by_copy_beside(temp.file(), target, permissions, seams);
         temp.remove();
     } catch (const Failure& failure) {
         throw Failure("Unable to replace " + archive.string() + " by temp$$$.mas (" + failure.what() +
@@ -68,11 +48,13 @@ void print_waiting(std::ostream& out, const std::filesystem::path& temp)
 
 void rewrite_archive(const File& archive, const NewArchive& content, std::ostream& out, const RunSeams& seams)
 {
+    const struct stat permissions = archive.status();
     const std::filesystem::path name = temp_archive_path();
     TempArchive temp(name, [&] { print_waiting(out, name); });
+    lapscope::keep_permissions(temp.file().descriptor(), permissions);
     write_temp_archive(archive, temp.file(), content, seams);
     seams.at_step(Step::archive_about_to_be_replaced);
-    move_over_archive(archive.path(), temp, seams);
+    move_over_archive(archive.path(), temp, permissions, seams);
 }
 
 }  // namespace arcpatch

@@ -37,11 +37,11 @@ File::File(const std::filesystem::path& path, int flags, mode_t mode)
 
 File File::create_unique(const std::filesystem::path& prefix)
 {
-    std::string name = prefix.string() + "XXXXXX";
+    std::string name = prefix.string() + std::string(unique_name_characters, 'X');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
         const int error_number = errno;
-        throw Failure(describe("Cannot create", name, error_number), error_number);
+        throw Failure(describe("Cannot write in the folder", prefix.parent_path(), error_number), error_number);
     }
     return File(fd, name);
 }
@@ -60,10 +60,7 @@ void File::fail(std::string_view action) const
 
 std::int64_t File::size() const
 {
-    struct stat status {};
-    if (::fstat(fd_, &status) != 0)
-        fail("Cannot read the size of");
-    return status.st_size;
+    return status().st_size;
 }
 
 std::size_t File::read(char* bytes, std::size_t count)
@@ -117,27 +114,26 @@ void File::sync()
         fail("Cannot write");
 }
 
-void File::sync_and_close()
+void File::remove_if_at_name() const
 {
-    sync();
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0)
-        fail("Cannot write");
+    if (is_at_name(fd_, path_))
+        ::unlink(path_.c_str());
 }
 
-mode_t File::mode() const
+struct stat File::status() const
 {
     struct stat status {};
     if (::fstat(fd_, &status) != 0)
         fail("Cannot read the attributes of");
-    return status.st_mode & 07777;
+    return status;
 }
 
-void File::set_mode(mode_t mode)
+bool is_at_name(int fd, const std::filesystem::path& path)
 {
-    if (::fchmod(fd_, mode) != 0)
-        fail("Cannot set the attributes of");
+    struct stat open_file {};
+    struct stat named {};
+    return ::fstat(fd, &open_file) == 0 && ::lstat(path.c_str(), &named) == 0 && open_file.st_dev == named.st_dev &&
+           open_file.st_ino == named.st_ino;
 }
 
 std::string read_whole_file(const std::filesystem::path& path)
@@ -158,12 +154,6 @@ bool make_owner_writable(const std::filesystem::path& path)
     if ((status.st_mode & S_IWUSR) == 0 && ::chmod(path.c_str(), (status.st_mode & 07777) | S_IWUSR) != 0)
         return false;
     return ::access(path.c_str(), W_OK) == 0;
-}
-
-void remove_quietly(const std::filesystem::path& path)
-{
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
 }
 
 }  // namespace arcpatch

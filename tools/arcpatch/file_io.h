@@ -2,7 +2,7 @@
 
 // Thin POSIX file access with failures that carry a printable message and the error number.
 
-#include <sys/types.h>
+#include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -27,12 +27,16 @@ private:
     int error_number_;
 };
 
+// The characters that make a name of File::create_unique unique: letters and digits.
+inline constexpr std::size_t unique_name_characters = 6;
+
 // An open file, closed when it goes out of scope.
 class File {
 public:
     // Throws Failure, with errno, when the file cannot be opened.
     File(const std::filesystem::path& path, int flags, mode_t mode = 0666);
-    // Creates a new file named `prefix` followed by six unique characters.
+    // Creates a new file named `prefix` followed by unique characters. Throws Failure, naming the
+    // folder, when no file can be made there.
     static File create_unique(const std::filesystem::path& prefix);
     // Takes over an open descriptor of the file at `path`.
     static File adopt(int fd, std::filesystem::path path) { return File(fd, std::move(path)); }
@@ -49,12 +53,12 @@ public:
     void copy_range_to(File& target, std::int64_t from, std::int64_t to) const;
     // Flushes the data to the disk; a late write error shows here.
     void sync();
-    // sync(), then closes.
-    void sync_and_close();
-    mode_t mode() const;
-    void set_mode(mode_t mode);
+    // The file's owner, group, mode, size and times.
+    struct stat status() const;
+    // Removes the file from its folder while its name still holds it, ignoring a failure: used
+    // only to tidy up.
+    void remove_if_at_name() const;
     const std::filesystem::path& path() const { return path_; }
-    bool is_open() const { return fd_ >= 0; }
     int descriptor() const { return fd_; }
 
 private:
@@ -65,6 +69,9 @@ private:
     std::filesystem::path path_;
 };
 
+// Whether the descriptor's file is the one at `path` now (not a link, not a newer file).
+bool is_at_name(int fd, const std::filesystem::path& path);
+
 // The whole content of a file.
 std::string read_whole_file(const std::filesystem::path& path);
 
@@ -72,7 +79,5 @@ std::string read_whole_file(const std::filesystem::path& path);
 // written.
 bool make_owner_writable(const std::filesystem::path& path);
 
-// Removes a file, ignoring a failure: used only to tidy up after another failure.
-void remove_quietly(const std::filesystem::path& path);
 
 }  // namespace arcpatch

@@ -1,16 +1,16 @@
 #include "temp_archive.h"
 
-#include "tools/locked_file.h"
+#include "own_files.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -21,13 +21,11 @@ namespace {
 // Tries that another run spoilt by making, taking or giving up the name between two of our
 // steps: after this many, it is busy. A wait for another run's turn is no spoilt try.
 constexpr int claim_attempts = 20;
-// The extended attribute a run puts on the temp$$$.mas it makes. Where the file system has no
-// such attributes the run goes on unmarked; what it leaves when killed is then left alone.
-constexpr const char* mark_name = "user.arcpatch";
-constexpr std::string_view mark_value = "temp archive";
 // A run locks and marks the file it has just made within this; an unmarked one that looks the
 // same after it is not a run's.
 constexpr auto settle_time = std::chrono::milliseconds(50);
+// How often a run waiting for its turn at temp$$$.mas looks at it again.
+constexpr auto turn_poll_interval = std::chrono::milliseconds(50);
 
 // Device and inode; both zero where they cannot be read.
 using FileId = std::pair<dev_t, ino_t>;
@@ -45,13 +43,12 @@ std::string foreign_message(const std::filesystem::path& temp)
            "Move it away and try again.";
 }
 
-// Whether the descriptor's file is the one at `path` now (not a link, not a newer file).
-bool is_at_name(int fd, const std::filesystem::path& path)
+std::string not_waited_for_message(const std::filesystem::path& temp)
 {
-    struct stat open_file {};
-    struct stat named {};
-    return ::fstat(fd, &open_file) == 0 && ::lstat(path.c_str(), &named) == 0 && open_file.st_dev == named.st_dev &&
-           open_file.st_ino == named.st_ino;
+    return temp.string() +
+           " is held by another run and is not marked as an arcpatch run's new archive (it may be the archive "
+           "another run is changing); arcpatch does not wait for it, so nothing was changed. Try again when that run "
+           "has finished.";
 }
 
 [[noreturn]] void fail(std::string_view action, const std::filesystem::path& path)
@@ -60,31 +57,45 @@ bool is_at_name(int fd, const std::filesystem::path& path)
     throw Failure(std::string(action) + " " + path.string() + ": " + std::strerror(error_number), error_number);
 }
 
-// The existing temp$$$.mas locked for this run, after waiting while another run holds it; -1
-// when it is gone meanwhile.
-int open_existing(const std::filesystem::path& temp, const std::function<void()>& on_wait)
+// The existing temp$$$.mas, open but not locked; nothing when it is gone meanwhile.
+std::optional<File> open_existing(const std::filesystem::path& temp)
 {
-    const int fd = locked_file::open_locked(temp, O_RDWR | O_NOFOLLOW | O_NONBLOCK, on_wait);
+    const int fd = ::open(temp.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 && errno == ELOOP)
         throw Failure(temp.string() + " is a symbolic link; arcpatch does not write through it, so nothing was "
                                       "changed. Remove the link and try again.");
     if (fd < 0 && errno != ENOENT)
         fail("Cannot open", temp);
-    return fd;
+    if (fd < 0)
+        return std::nullopt;
+    return File::adopt(fd, temp);
 }
 
-bool has_mark(int fd)
-{
-    char value[mark_value.size() + 1];
-    const ssize_t length = ::fgetxattr(fd, mark_name, value, sizeof value);
-    return length >= 0 && std::string_view(value, static_cast<std::size_t>(length)) == mark_value;
-}
+// How this run's turn at the existing temp$$$.mas went.
+enum class Turn {
+    taken,           // this run holds its lock
+    gone,            // it left the name meanwhile: moved over its archive by the run we waited for, say
+    not_waited_for,  // another holds it that may itself be waiting (see take_turn)
+};
 
-// What a killed run of this user left: a plain file of theirs with the mark.
-bool is_left_over(int fd)
+// Locks the existing temp$$$.mas, open as `fd`, waiting while another run writes its new archive
+// there: that run waits for nothing more, so the wait ends. Any other holder is not waited for:
+// a run whose archive this file is (a user's archive named temp$$$.mas, say) may be waiting for
+// this run's archive, and then neither would ever go on. The holder is looked at again and again
+// rather than waited for in flock, since what it holds the file for may change meanwhile.
+Turn take_turn(int fd, const std::filesystem::path& temp, const std::function<void()>& on_wait)
 {
-    struct stat status {};
-    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && has_mark(fd);
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            fail("Cannot lock", temp);
+        if (!is_at_name(fd, temp))
+            return Turn::gone;
+        if (!has_mark(fd, OwnFile::temp_archive))
+            return Turn::not_waited_for;
+        on_wait();
+        std::this_thread::sleep_for(turn_poll_interval);
+    }
+    return Turn::taken;
 }
 
 FileId file_id(int fd)
@@ -95,26 +106,33 @@ FileId file_id(int fd)
     return {status.st_dev, status.st_ino};
 }
 
-// The file this run has just made: locked (a run looking at it meanwhile lets go at once), then
-// marked. -1 when it is no longer at its name.
-int take_new(int fd, const std::filesystem::path& temp)
+// An existing temp$$$.mas that keeps this run from claiming the name: no run has marked it.
+struct Unmarked {
+    FileId id;
+    bool held;  // by another, which this run does not wait for
+};
+
+// Looks at the existing temp$$$.mas, waiting for the turn while a run writes its new archive
+// there. Nothing when the name is to be tried again at once: the file has left it, or it was a
+// left-over and is removed. The file is closed again on return.
+std::optional<Unmarked> look_at(File existing, const std::function<void()>& on_wait)
 {
-    if (::flock(fd, LOCK_EX) != 0) {
-        const int error_number = errno;
-        ::close(fd);
-        errno = error_number;
-        fail("Cannot lock", temp);
+    const int fd = existing.descriptor();
+    const std::filesystem::path& temp = existing.path();
+    const Turn turn = take_turn(fd, temp, on_wait);
+    if (turn == Turn::gone || (turn == Turn::taken && !is_at_name(fd, temp)))
+        return std::nullopt;  // another run's file, renamed or taken over before our lock
+    if (turn == Turn::taken && is_left_over(fd, OwnFile::temp_archive)) {
+        if (::unlink(temp.c_str()) != 0)
+            fail("Cannot remove the left-over", temp);
+        return std::nullopt;
     }
-    if (!is_at_name(fd, temp)) {
-        ::close(fd);
-        return -1;
-    }
-    ::fsetxattr(fd, mark_name, mark_value.data(), mark_value.size(), 0);
-    return fd;
+    return Unmarked{file_id(fd), turn == Turn::not_waited_for};
 }
 
-// A descriptor of a file made by this run at `temp`, locked and marked by it.
-int claim(const std::filesystem::path& temp, const std::function<void()>& on_wait)
+// A file made by this run at `temp`, locked and marked by it. A run looking at it before it is
+// locked lets go at once.
+File claim(const std::filesystem::path& temp, const std::function<void()>& on_wait)
 {
     bool said_waiting = false;
     FileId unmarked_before{};
@@ -122,41 +140,32 @@ int claim(const std::filesystem::path& temp, const std::function<void()>& on_wai
     while (spoilt_tries < claim_attempts) {
         if (const int made = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
             made >= 0) {
-            if (const int fd = take_new(made, temp); fd >= 0)
-                return fd;
+            File file = File::adopt(made, temp);
+            if (lock_and_mark(file.descriptor(), temp, OwnFile::temp_archive))
+                return file;
             ++spoilt_tries;
             continue;
         }
         if (errno != EEXIST)
             fail("Cannot create", temp);
+        std::optional<File> existing = open_existing(temp);
+        if (!existing) {
+            ++spoilt_tries;
+            continue;
+        }
         bool waited = false;
-        const int fd = open_existing(temp, [&] {
+        const std::optional<Unmarked> unmarked = look_at(std::move(*existing), [&] {
             waited = true;
             if (!std::exchange(said_waiting, true))
                 on_wait();
         });
         spoilt_tries += waited ? 0 : 1;
-        if (fd < 0)
-            continue;  // gone meanwhile: moved over its archive by the run we waited for, say
-        if (!is_at_name(fd, temp)) {
-            ::close(fd);  // another run's file, renamed or taken over before our lock
+        if (!unmarked)
             continue;
-        }
-        if (is_left_over(fd)) {
-            const bool removed = ::unlink(temp.c_str()) == 0;
-            const int error_number = errno;
-            ::close(fd);
-            errno = error_number;
-            if (!removed)
-                fail("Cannot remove the left-over", temp);
-            continue;
-        }
-        // Not marked: either a run has only just made it, or it is not arcpatch's at all.
-        const FileId seen = file_id(fd);
-        ::close(fd);
-        if (seen != FileId{} && seen == unmarked_before)
-            throw Failure(foreign_message(temp));
-        unmarked_before = seen;
+        // Either a run has only just made it, or it is no new archive of arcpatch's.
+        if (unmarked->id != FileId{} && unmarked->id == unmarked_before)
+            throw Failure(unmarked->held ? not_waited_for_message(temp) : foreign_message(temp));
+        unmarked_before = unmarked->id;
         std::this_thread::sleep_for(settle_time);
     }
     throw Failure(held_message(temp));
@@ -170,7 +179,7 @@ std::filesystem::path temp_archive_path()
 }
 
 TempArchive::TempArchive(const std::filesystem::path& name, const std::function<void()>& on_wait)
-    : file_(File::adopt(claim(name, on_wait), name))
+    : file_(claim(name, on_wait))
 {
 }
 
@@ -181,15 +190,14 @@ TempArchive::~TempArchive()
 
 void TempArchive::remove()
 {
-    if (file_.is_open() && is_at_name(file_.descriptor(), path()))
-        ::unlink(path().c_str());
+    file_.remove_if_at_name();
 }
 
 bool TempArchive::rename_over(const std::filesystem::path& target, RenameFunction rename)
 {
     if (!is_at_name(file_.descriptor(), path()) || rename(path().c_str(), target.c_str()) != 0)
         return false;
-    ::fremovexattr(file_.descriptor(), mark_name);  // the new archive is no left-over
+    remove_mark(file_.descriptor());  // the new archive is no left-over
     return true;
 }
 

@@ -57,15 +57,6 @@ int create_temporary_beside(const std::filesystem::path& target, std::filesystem
     return -1;
 }
 
-// The new file keeps the permissions of the one it replaces where the file system lets it; where
-// it refuses any change of mode (vfat, some network mounts), the new file keeps its own.
-void keep_permissions(int fd, const std::filesystem::path& target, ModeSetter set_mode)
-{
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0)
-        set_mode(fd, old.st_mode & 07777);
-}
-
 bool write_all(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
@@ -98,7 +89,8 @@ std::optional<std::string> replace_file(const std::filesystem::path& target, std
         if (error == 0)
             error = errno != 0 ? errno : EIO;
     };
-    keep_permissions(fd, target, set_mode);
+    if (struct stat old{}; ::stat(target.c_str(), &old) == 0)
+        keep_permissions(fd, old, set_mode);
     if (!write_all(fd, bytes) || ::fsync(fd) != 0)
         note_failure();
     if (::close(fd) != 0)
