@@ -20,12 +20,13 @@ std::vector<char> chunk_for(std::int64_t bytes)
     return std::vector<char>(static_cast<std::size_t>(std::clamp<std::int64_t>(bytes, 1, copy_chunk_size)));
 }
 
-std::string describe(std::string_view action, const std::filesystem::path& path, int error_number)
-{
-    return std::string(action) + " " + path.string() + ": " + std::strerror(error_number);
-}
-
 }  // namespace
+
+void fail_with_errno(std::string_view action, const std::filesystem::path& path)
+{
+    const int error_number = errno;
+    throw Failure(std::string(action) + " " + path.string() + ": " + std::strerror(error_number), error_number);
+}
 
 File::File(const std::filesystem::path& path, int flags, mode_t mode)
     : fd_(::open(path.c_str(), flags | O_CLOEXEC, mode))
@@ -39,10 +40,8 @@ File File::create_unique(const std::filesystem::path& prefix)
 {
     std::string name = prefix.string() + std::string(unique_name_characters, 'X');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) {
-        const int error_number = errno;
-        throw Failure(describe("Cannot write in the folder", prefix.parent_path(), error_number), error_number);
-    }
+    if (fd < 0)
+        fail_with_errno("Cannot write in the folder", prefix.parent_path());
     return File(fd, name);
 }
 
@@ -54,8 +53,7 @@ File::~File()
 
 void File::fail(std::string_view action) const
 {
-    const int error_number = errno;
-    throw Failure(describe(action, path_, error_number), error_number);
+    fail_with_errno(action, path_);
 }
 
 std::int64_t File::size() const

@@ -69,6 +69,9 @@ private:
     std::filesystem::path path_;
 };
 
+// Throws Failure "<action> <path>: <why>", with the reason and number of errno.
+[[noreturn]] void fail_with_errno(std::string_view action, const std::filesystem::path& path);
+
 // Whether the descriptor's file is the one at `path` now (not a link, not a newer file).
 bool is_at_name(int fd, const std::filesystem::path& path);
 
@@ -78,6 +81,5 @@ std::string read_whole_file(const std::filesystem::path& path);
 // Gives the owner write permission (the read-only flag) and tells whether the file can now be
 // written.
 bool make_owner_writable(const std::filesystem::path& path);
-
 
 }  // namespace arcpatch

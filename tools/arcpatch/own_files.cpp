@@ -7,8 +7,6 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -26,10 +24,8 @@ std::string_view mark_value(OwnFile kind)
 
 bool lock_and_mark(int fd, const std::filesystem::path& path, OwnFile kind)
 {
-    if (::flock(fd, LOCK_EX) != 0) {
-        const int error_number = errno;
-        throw Failure("Cannot lock " + path.string() + ": " + std::strerror(error_number), error_number);
-    }
+    if (::flock(fd, LOCK_EX) != 0)
+        fail_with_errno("Cannot lock", path);
     if (!is_at_name(fd, path))
         return false;
     const std::string_view value = mark_value(kind);

@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <thread>
@@ -51,12 +50,6 @@ std::string not_waited_for_message(const std::filesystem::path& temp)
            "has finished.";
 }
 
-[[noreturn]] void fail(std::string_view action, const std::filesystem::path& path)
-{
-    const int error_number = errno;
-    throw Failure(std::string(action) + " " + path.string() + ": " + std::strerror(error_number), error_number);
-}
-
 // The existing temp$$$.mas, open but not locked; nothing when it is gone meanwhile.
 std::optional<File> open_existing(const std::filesystem::path& temp)
 {
@@ -65,7 +58,7 @@ std::optional<File> open_existing(const std::filesystem::path& temp)
         throw Failure(temp.string() + " is a symbolic link; arcpatch does not write through it, so nothing was "
                                       "changed. Remove the link and try again.");
     if (fd < 0 && errno != ENOENT)
-        fail("Cannot open", temp);
+        fail_with_errno("Cannot open", temp);
     if (fd < 0)
         return std::nullopt;
     return File::adopt(fd, temp);
@@ -87,7 +80,7 @@ Turn take_turn(int fd, const std::filesystem::path& temp, const std::function<vo
 {
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK && errno != EINTR)
-            fail("Cannot lock", temp);
+            fail_with_errno("Cannot lock", temp);
         if (!is_at_name(fd, temp))
             return Turn::gone;
         if (!has_mark(fd, OwnFile::temp_archive))
@@ -124,7 +117,7 @@ std::optional<Unmarked> look_at(File existing, const std::function<void()>& on_w
         return std::nullopt;  // another run's file, renamed or taken over before our lock
     if (turn == Turn::taken && is_left_over(fd, OwnFile::temp_archive)) {
         if (::unlink(temp.c_str()) != 0)
-            fail("Cannot remove the left-over", temp);
+            fail_with_errno("Cannot remove the left-over", temp);
         return std::nullopt;
     }
     return Unmarked{file_id(fd), turn == Turn::not_waited_for};
@@ -147,7 +140,7 @@ File claim(const std::filesystem::path& temp, const std::function<void()>& on_wa
             continue;
         }
         if (errno != EEXIST)
-            fail("Cannot create", temp);
+            fail_with_errno("Cannot create", temp);
         std::optional<File> existing = open_existing(temp);
         if (!existing) {
             ++spoilt_tries;
