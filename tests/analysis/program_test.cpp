@@ -192,6 +192,14 @@ TEST(Program, AFirstCopyWarnsOnceThatItsSettingsCannotBeSaved)
                 HasSubstr("The settings file " + unwritable.folder().string()));
 }
 
+// A simulator folder with the program folder inside it.
+struct SimulatorFolder {
+    TempFolder root;
+    std::filesystem::path program_folder = root.path() / "sim" / "lapscope";
+
+    SimulatorFolder() { std::filesystem::create_directories(program_folder); }
+};
+
 // Whether any block of the store names `driver` (the data set's description does).
 bool names_driver(const TelemetryStore& store, const std::string& driver)
 {
@@ -205,24 +213,22 @@ bool names_driver(const TelemetryStore& store, const std::string& driver)
 // outing the second copy was given, not the file of that name in its own folder.
 TEST(Program, ASecondCopyInAnotherFolderHandsOverTheFileItWasGiven)
 {
-    TempFolder root;
-    const std::filesystem::path program_folder = root.path() / "sim" / "lapscope";
-    std::filesystem::create_directories(program_folder);
-    root.write("robin/telemetry.spt", make_demo_outing({.flying_laps = 2}));
-    root.write("kit/telemetry.spt", make_demo_outing({.driver = demo_reference_driver, .flying_laps = 2}));
-    const InCurrentFolder in_robins_folder(root.path() / "robin");
+    const SimulatorFolder files;
+    files.root.write("robin/telemetry.spt", make_demo_outing({.flying_laps = 2}));
+    files.root.write("kit/telemetry.spt", make_demo_outing({.driver = demo_reference_driver, .flying_laps = 2}));
+    const InCurrentFolder in_robins_folder(files.root.path() / "robin");
     const BoxCloser boxes;
-    Program first(program_folder, "telemetry.spt");
+    Program first(files.program_folder, "telemetry.spt");
     ASSERT_TRUE(first.start());
     const TelemetryStore& store = first.home().data_context().store;
     ASSERT_TRUE(names_driver(store, demo_player.name));
 
     {
-        const InCurrentFolder in_kits_folder(root.path() / "kit");
-        Program second(program_folder, "telemetry.spt");
+        const InCurrentFolder in_kits_folder(files.root.path() / "kit");
+        Program second(files.program_folder, "telemetry.spt");
         EXPECT_FALSE(second.start());
     }
-    EXPECT_EQ(loadme(), (root.path() / "kit" / "telemetry.spt").string());
+    EXPECT_EQ(loadme(), (files.root.path() / "kit" / "telemetry.spt").string());
     EXPECT_TRUE(QTest::qWaitFor([&] { return names_driver(store, demo_reference_driver.name); }, 10000));
     EXPECT_THAT(boxes.texts(), IsEmpty());
     QApplication::setApplicationDisplayName(QString());
@@ -244,13 +250,11 @@ bool hand_over_turn_held()
 // another folder, and the running copy loads both, whichever comes first.
 TEST(Program, TwoOutingsOpenedTogetherBothArrive)
 {
-    TempFolder root;
-    const std::filesystem::path program_folder = root.path() / "sim" / "lapscope";
-    std::filesystem::create_directories(program_folder);
-    root.write("kit/one.spt", make_demo_outing({.flying_laps = 2}));
-    root.write("kit/two.spt", make_demo_outing({.driver = demo_reference_driver, .flying_laps = 3}));
+    const SimulatorFolder files;
+    files.root.write("kit/one.spt", make_demo_outing({.flying_laps = 2}));
+    files.root.write("kit/two.spt", make_demo_outing({.driver = demo_reference_driver, .flying_laps = 3}));
     const BoxCloser boxes;
-    Program first(program_folder, "");
+    Program first(files.program_folder, "");
     ASSERT_TRUE(first.start());
     // Held until both copies have handed over or one waits for its turn, so that without
     // turns the second would overwrite the first.
@@ -259,11 +263,11 @@ TEST(Program, TwoOutingsOpenedTogetherBothArrive)
     QtSettingsStore(title).save_path(hand_over_setting::section, hand_over_setting::key, "");
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("LAPSCOPE_HOME", QString::fromStdString(program_folder.string()));
+    environment.insert("LAPSCOPE_HOME", QString::fromStdString(files.program_folder.string()));
     QProcess copies[2];
     for (QProcess& copy : copies) {
         copy.setProcessEnvironment(environment);
-        copy.setWorkingDirectory(QString::fromStdString((root.path() / "kit").string()));
+        copy.setWorkingDirectory(QString::fromStdString((files.root.path() / "kit").string()));
         copy.setProcessChannelMode(QProcess::ForwardedChannels);
     }
     copies[0].start(LAPSCOPE_BINARY_DIR "/sim/lapscope/lapscope", {"one.spt"});
@@ -290,15 +294,12 @@ TEST(Program, TwoOutingsOpenedTogetherBothArrive)
 
 // A simulator folder with the demo outing, a short outing of another track, and the program
 // folder inside it.
-struct TwoOutings {
-    TempFolder root;
-    std::filesystem::path program_folder = root.path() / "sim" / "lapscope";
+struct TwoOutings : SimulatorFolder {
     std::filesystem::path demo = root.write("sim/telemetry.spt", make_demo_outing({.flying_laps = 2}));
     std::filesystem::path other_track = root.write("sim/other.spt", other_track_outing());
 
     TwoOutings()
     {
-        std::filesystem::create_directories(program_folder);
         root.write("sim/vantor2002save/" + std::string(demo_driver) + "/" + demo_driver + ".plr", demo_player_file());
     }
 
