@@ -384,13 +384,14 @@ void tell_load_problem(DataContext& context, const std::string& problem, const f
                                 MessageIcon::exclamation, MessageButtons::ok);
 }
 
-// The very file loaded last: a file of the same length whose bytes are the same too. A new
-// outing that happens to have the old one's length is another file.
-bool is_file_loaded_last(const TelemetryStore& store, const fs::path& path, int64_t length)
+// The digest of a file of the same length as the one loaded last, which tells whether it is that
+// very file: a new outing that happens to have the old one's length is another file. Nothing for
+// a file of another length, which is another file whatever its bytes.
+std::optional<FileDigest> digest_if_same_length(const TelemetryStore& store, const fs::path& path, int64_t length)
 {
     if (length != store.last_telemetry_file_size || !store.last_telemetry_file_digest)
-        return false;
-    return file_digest(path) == store.last_telemetry_file_digest;
+        return std::nullopt;
+    return file_digest(path);
 }
 
 // Why no read is tried: no file, a folder or an empty file.
@@ -452,7 +453,8 @@ void load_telemetry_file(DataContext& context, const fs::path& path)
     const auto length = static_cast<int64_t>(fs::file_size(path, error));
     if (error)
         return;
-    if (is_file_loaded_last(store, path, length)) {
+    const std::optional<FileDigest> same_length_digest = digest_if_same_length(store, path, length);
+    if (same_length_digest && same_length_digest == store.last_telemetry_file_digest) {
         context.log.debug_log(path.string() + " is the outing already loaded; not read again");
         return;
     }
@@ -460,9 +462,11 @@ void load_telemetry_file(DataContext& context, const fs::path& path)
     const std::optional<FileDigest> previous_digest = store.last_telemetry_file_digest;
     store.last_telemetry_file_size = length;
     store.last_telemetry_file_digest.reset();
-    // Taken on a thread of its own while the read goes on, so that it costs the load no time.
-    std::future<std::optional<FileDigest>> digest = std::async(std::launch::async,
-                                                               [&path] { return file_digest(path); });
+    // Taken on a thread of its own while the read goes on, so that it costs the load no time;
+    // a file of the same length has had it taken already.
+    std::future<std::optional<FileDigest>> digest =
+        same_length_digest ? std::async(std::launch::deferred, [&] { return same_length_digest; })
+                           : std::async(std::launch::async, [&path] { return file_digest(path); });
 
     feedback.show_progress(true);
     feedback.progress_box().clear();
