@@ -4,7 +4,7 @@
 #include <string>
 
 #include "lapscope/analysis/program.h"
-#include "lapscope/platform/standard_streams.h"
+#include "lapscope/data/base/standard_streams.h"
 
 namespace {
 

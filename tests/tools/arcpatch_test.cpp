@@ -1,11 +1,14 @@
 #include "tools/arcpatch/archive_import.h"
 #include "tools/arcpatch/temp_archive.h"
 #include "tools/arcpatch/zlib_stream.h"
+#include "support/file_permissions.h"
 #include "tools/mas_archive_support.h"
 #include "tools/tool_run_support.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -13,7 +16,6 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <random>
@@ -66,13 +68,6 @@ bool on_another_file_system(const fs::path& one, const fs::path& other)
     return ::stat(one.c_str(), &first) == 0 && ::stat(other.c_str(), &second) == 0 && first.st_dev != second.st_dev;
 }
 
-std::string octal(mode_t mode)
-{
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%04o", static_cast<unsigned>(mode));
-    return digits;
-}
-
 // Whether files in `folder` can bear user attributes, as the mark arcpatch puts on its files.
 bool holds_user_attributes(const fs::path& folder)
 {
@@ -91,6 +86,21 @@ bool put_arcpatch_mark(const fs::path& path, std::string_view kind)
 bool has_arcpatch_mark(const fs::path& path)
 {
     return ::getxattr(path.c_str(), "user.arcpatch", nullptr, 0) >= 0;
+}
+
+// Waits until another process holds the lock on `path`, as a run does while it works on its
+// archive; false when none has taken it after a long while.
+bool await_lock_held_elsewhere(const fs::path& path)
+{
+    for (int tries = 0; tries < 6000; ++tries) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        ::close(fd);
+        if (held)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 // Entry names and their data, in directory order.
@@ -435,6 +445,105 @@ TEST_F(ArcpatchTest, PatchedArchiveKeepsItsModeAndGroup)
         }
 }
 
+// The new archive, in temp$$$.mas and in the copy beside an archive on another file system, is
+// open to nobody else while it is written, whatever the umask; once written it takes the
+// archive's group, mode and ACL.
+TEST_F(ArcpatchTest, NewArchiveIsOpenToNobodyElseUntilItIsWritten)
+{
+    if (!may_act_as_other_users())
+        GTEST_SKIP() << "only root can act as another user";
+    const struct {
+        mode_t mode;
+        mode_t umask;
+        std::string acl;  // extra entries; the mode alone when empty
+    } cases[] = {
+        {0600, 022, ""},
+        {0660, 002, ""},
+        {0640, 002, "u::rw-,u:" + std::to_string(other_user) + ":rw-,g::r--,m::rw-,o::---"},
+    };
+    fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+    write_file(folder.file("logo.bmp"), "logo");
+    ASSERT_TRUE(may_open(stranger, strangers_group, folder.file("logo.bmp"), O_RDONLY));
+    for (const bool copied_beside : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(copied_beside ? "copied beside it" : "renamed over it") + ", mode " +
+                         octal(c.mode) + " " + c.acl);
+            write_file(archive, build_mas(three_entries()));
+            ASSERT_EQ(::chown(archive.c_str(), static_cast<uid_t>(-1), shared_group), 0);
+            ASSERT_EQ(::chmod(archive.c_str(), c.mode), 0);
+            if (!c.acl.empty() && !set_acl(archive, c.acl))
+                GTEST_SKIP() << "the file system keeps no ACLs";
+            const mode_t mode_before = mode_of(archive);  // its group bits are the ACL's mask
+            const std::string acl_before = acl_text(archive);
+            arcpatch::RunSeams seams = copied_beside ? across_file_systems() : arcpatch::RunSeams{};
+            seams.at_step = [&](arcpatch::Step step) {
+                if (step == arcpatch::Step::temp_archive_part_written)
+                    std::cout << "temp$$$.mas: " << others_access(folder.file("temp$$$.mas")) << "\n";
+                if (step == arcpatch::Step::copy_beside_part_written)
+                    for (const std::string& name : folder.names())
+                        if (name.starts_with("game.mas.arcpatch-"))
+                            std::cout << "copy: " << others_access(folder.file(name)) << "\n";
+            };
+
+            const ToolRun run = BackgroundRun(
+                                    [&] {
+                ::umask(c.umask);
+                return import_run(archive, folder.file("logo.bmp"), seams)();
+                                    },
+                                    folder.path())
+                .finish();
+
+            EXPECT_EQ(run.exit_code, 0);
+            EXPECT_EQ(run.output, "temp$$$.mas: nobody else\n" +
+                                      std::string(copied_beside ? "copy: nobody else\n" : "") + "LOGO.BMP added.\n");
+            EXPECT_EQ(parse_mas(read_file(archive)).count, 4);
+            EXPECT_EQ(mode_of(archive), mode_before);
+            EXPECT_EQ(group_of(archive), shared_group);
+            EXPECT_EQ(acl_text(archive), acl_before);
+        }
+}
+
+// The set-id bits stay when the archive's owner patches it, though a write by an owner without
+// privileges clears them; a run by anyone else makes a file of its own, which never gets them.
+TEST_F(ArcpatchTest, SetIdBitsStayOnlyWithTheArchivesOwnerAndGroup)
+{
+    if (!may_act_as_other_users())
+        GTEST_SKIP() << "only root can act as another user";
+    const struct {
+        mode_t mode;
+        bool run_by_owner;
+        bool copied_beside;
+        mode_t after;
+    } cases[] = {
+        {02775, true, false, 02775}, {04755, true, false, 04755}, {06775, true, true, 06775},
+        {04755, false, false, 0755}, {02775, false, true, 0775},
+    };
+    ASSERT_EQ(::chown(folder.path().c_str(), other_user, shared_group), 0);
+    const fs::path logo = folder.write("logo.bmp", "logo");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(octal(c.mode) + (c.run_by_owner ? " by its owner" : " by root") +
+                     (c.copied_beside ? ", copied beside it" : ""));
+        write_file(archive, build_mas(three_entries()));
+        ASSERT_EQ(::chown(archive.c_str(), other_user, shared_group), 0);
+        ASSERT_EQ(::chmod(archive.c_str(), c.mode), 0);
+        const arcpatch::RunSeams seams = c.copied_beside ? across_file_systems() : arcpatch::RunSeams{};
+
+        const ToolRun run = BackgroundRun(
+                                [&] {
+            if (c.run_by_owner && !become(other_user, shared_group))
+                return 126;
+            return import_run(archive, logo, seams)();
+                                },
+                                folder.path())
+            .finish();
+
+        EXPECT_EQ(run.exit_code, 0) << run.output;
+        EXPECT_EQ(parse_mas(read_file(archive)).count, 4);
+        EXPECT_EQ(octal(mode_of(archive)), octal(c.after));
+    }
+}
+
 TEST_F(ArcpatchTest, UnreadableNewFileEndsWithExitCode1)
 {
     const std::string original = build_mas(three_entries());
@@ -626,6 +735,40 @@ TEST_F(ArcpatchTest, HeldTemporaryIsWaitedForAndTakenOverWhenItsRunIsKilled)
     EXPECT_EQ(taken_over.output, start_lines + waiting_line + "LOGO.BMP added.\n");
     EXPECT_EQ(parse_mas(read_file(archive)).count, 4);
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"game.mas", "logo.bmp"}));
+}
+
+// A run started without its output, as a service or a careless script may start it, that has
+// to wait its turn: its archive is opened where the output was, and what the run says must go
+// nowhere rather than into the archive.
+TEST_F(ArcpatchTest, RunStartedWithoutItsOutputWritesNothingIntoTheArchive)
+{
+    const Contents original{{"first.tga", noise(300'000, 1)}, {"second.dat", picture_data(300, 2)}};
+    const std::string logo = picture_data(800, 5);
+    write_file(folder.file("logo.bmp"), logo);
+    for (const std::vector<int>& closed :
+         {std::vector<int>{STDOUT_FILENO}, std::vector<int>{STDOUT_FILENO, STDERR_FILENO}}) {
+        SCOPED_TRACE("closed: " + ::testing::PrintToString(closed));
+        write_file(archive, compressed_archive(original));
+        BackgroundRun other_run(
+            [&] {
+            arcpatch::TempArchive temp(folder.file("temp$$$.mas"), [] {});
+            hold_here();
+            return 0;
+            },
+            folder.path());
+        ASSERT_TRUE(other_run.await_output("held\n"));
+
+        BackgroundRun without_output(tool_path("arcpatch"), {"game.mas", "logo.bmp"}, folder.path(), closed);
+        ASSERT_TRUE(await_lock_held_elsewhere(archive));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // it says that it waits
+        other_run.kill();
+        const ToolRun run = without_output.finish();
+
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_TRUE(holds_exactly(archive, with(original, "LOGO.BMP", logo)));
+        EXPECT_EQ(read_file(archive).find("arcpatch"), std::string::npos);
+        EXPECT_EQ(folder.names(), (std::vector<std::string>{"game.mas", "logo.bmp"}));
+    }
 }
 
 // Two runs whose archives are each other's temp$$$.mas: each holds its archive, which the other

@@ -1,3 +1,4 @@
+#include "support/file_permissions.h"
 #include "tools/termset/dictionary_entry.h"
 #include "tools/tool_run_support.h"
 
@@ -244,6 +245,50 @@ TEST_F(TermsetTest, TwoRunsOnOneDictionaryBothSetTheirEntry)
     EXPECT_EQ(runs.second.output, start_lines + waiting);
     EXPECT_EQ(read_file(dictionary), "\"A\" = \"1\"\r\n" + entry("X", "10") + entry("Y", "20"));
     EXPECT_EQ(folder.names(), std::vector<std::string>{"telem.dic"});
+}
+
+// A set dictionary keeps its ACL, and its set-id bits when its owner sets it, though a write by
+// an owner without privileges clears them; a run by anyone else makes a file of its own, which
+// never gets them.
+TEST_F(TermsetTest, DictionaryKeepsItsAclAndItsSetIdBitsOnlyWithItsOwner)
+{
+    if (!may_act_as_other_users())
+        GTEST_SKIP() << "only root can act as another user";
+    const std::string acl = "u::rw-,u:" + std::to_string(stranger) + ":r--,g::r--,m::r--,o::---";
+    const struct {
+        mode_t mode;
+        std::string acl;  // extra entries; the mode alone when empty
+        bool run_by_owner;
+        mode_t after;
+    } cases[] = {
+        {02755, "", true, 02755}, {04755, "", true, 04755}, {0640, acl, true, 0640},
+        {04755, "", false, 0755}, {0640, acl, false, 0640},
+    };
+    ASSERT_EQ(::chown(folder.path().c_str(), other_user, shared_group), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(octal(c.mode) + (c.run_by_owner ? " by its owner " : " by root ") + c.acl);
+        write_file(dictionary, "\"A\" = \"1\"\r\n");
+        ASSERT_EQ(::chown(dictionary.c_str(), other_user, shared_group), 0);
+        ASSERT_EQ(::chmod(dictionary.c_str(), c.mode), 0);
+        if (!c.acl.empty() && !set_acl(dictionary, c.acl))
+            GTEST_SKIP() << "the file system keeps no ACLs";
+        const std::string acl_before = acl_text(dictionary);
+
+        const ToolRun run = BackgroundRun(
+                                [&] {
+            if (c.run_by_owner && !become(other_user, shared_group))
+                return 126;
+            return termset::set_dictionary_entry(dictionary, "X", "10", std::cout);
+                                },
+                                folder.path())
+            .finish();
+
+        EXPECT_EQ(run.exit_code, 0) << run.output;
+        EXPECT_EQ(read_file(dictionary), "\"A\" = \"1\"\r\n" + entry("X", "10"));
+        EXPECT_EQ(octal(mode_of(dictionary)), octal(c.after));
+        EXPECT_EQ(group_of(dictionary), shared_group);
+        EXPECT_EQ(acl_text(dictionary), acl_before);
+    }
 }
 
 TEST_F(TermsetTest, UnreadableFileEndsWithExitCode1)

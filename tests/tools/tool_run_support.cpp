@@ -36,13 +36,17 @@ constexpr int stuck_after_ms = 120'000;
 }  // namespace
 
 BackgroundRun::BackgroundRun(const std::filesystem::path& program, const std::vector<std::string>& args,
-                             const std::filesystem::path& folder)
+                             const std::filesystem::path& folder, const std::vector<int>& closed_streams)
 {
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
-    start(folder, [&argv] { ::execvp(argv[0], argv.data()); });
+    start(folder, [&argv, &closed_streams] {
+        for (const int fd : closed_streams)
+            ::close(fd);
+        ::execvp(argv[0], argv.data());
+    });
 }
 
 BackgroundRun::BackgroundRun(const std::function<int()>& body, const std::filesystem::path& folder)
@@ -209,28 +213,6 @@ std::optional<gid_t> another_group()
         if (group != own)
             return group;
     return std::nullopt;
-}
-
-namespace {
-
-struct stat status_of(const std::filesystem::path& path)
-{
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
-        throw std::system_error(errno, std::generic_category(), "stat " + path.string());
-    return status;
-}
-
-}  // namespace
-
-mode_t mode_of(const std::filesystem::path& path)
-{
-    return status_of(path).st_mode & 07777;
-}
-
-gid_t group_of(const std::filesystem::path& path)
-{
-    return status_of(path).st_gid;
 }
 
 std::optional<ImmutableFlag> ImmutableFlag::make(const std::filesystem::path& path)

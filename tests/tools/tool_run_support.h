@@ -34,9 +34,10 @@ ToolRun run_program(const std::filesystem::path& program, const std::vector<std:
 // holds, or kill it; a run still going at the end is killed.
 class BackgroundRun {
 public:
-    // Runs `program` (a path, or a name looked up on PATH) with `args`.
+    // Runs `program` (a path, or a name looked up on PATH) with `args`, started without the
+    // standard streams in `closed_streams`, as a service or a careless script may start it.
     BackgroundRun(const std::filesystem::path& program, const std::vector<std::string>& args,
-                  const std::filesystem::path& folder);
+                  const std::filesystem::path& folder, const std::vector<int>& closed_streams = {});
     // Runs `body` in a child process; what it returns is the exit code.
     BackgroundRun(const std::function<int()>& body, const std::filesystem::path& folder);
     BackgroundRun(const BackgroundRun&) = delete;
@@ -83,9 +84,6 @@ void write_file(const std::filesystem::path& path, std::string_view bytes);
 // A group other than the test's own that the test may give its files: any for root, else one of
 // the user's other groups; nothing when the user has no other.
 std::optional<gid_t> another_group();
-// The mode bits (permissions, set-id and sticky bits) and the group of a file.
-mode_t mode_of(const std::filesystem::path& path);
-gid_t group_of(const std::filesystem::path& path);
 
 // Sets the immutable attribute, which stops changes even by root; cleared again on destruction.
 // make() gives nothing where the file system or the user cannot set it.

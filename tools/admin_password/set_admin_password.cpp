@@ -8,11 +8,13 @@
 #include <iostream>
 #include <string>
 
+#include "lapscope/data/base/standard_streams.h"
 #include "lapscope/data/setup_view/admin_password.h"
 #include "tools/password_input.h"
 
 int main(int argc, char** argv)
 {
+    lapscope::fill_missing_standard_streams();
     const auto password = password_input::password_for_step(argc, "set_admin_password");
     if (!password)
         return 2;

@@ -8,13 +8,17 @@
 namespace arcpatch {
 namespace {
 
-void write_temp_archive(const File& archive, File& temp, const NewArchive& content, const RunSeams& seams)
+// The archive's permissions come once the last byte is written: temp$$$.mas is private until
+// then, and a write would clear their set-id bits.
+void write_temp_archive(const File& archive, File& temp, const NewArchive& content,
+                        const lapscope::KeptPermissions& permissions, const RunSeams& seams)
 {
     temp.write(content.directory);
     archive.copy_range_to(temp, content.before.from, content.before.to);
     seams.at_step(Step::temp_archive_part_written);
     temp.write(content.stored);
     archive.copy_range_to(temp, content.after.from, content.after.to);
+    permissions.give_to(temp.descriptor());
     temp.sync();
 }
 
@@ -22,8 +26,8 @@ void write_temp_archive(const File& archive, File& temp, const NewArchive& conte
 // reached through a symbolic link is replaced where it lies, and the link stays. temp$$$.mas
 // keeps its mark until the new archive is in place: a run killed meanwhile leaves a left-over
 // that the next run takes over.
-void move_over_archive(const std::filesystem::path& archive, TempArchive& temp, const struct stat& permissions,
-                       const RunSeams& seams)
+void move_over_archive(const std::filesystem::path& archive, TempArchive& temp,
+                       const lapscope::KeptPermissions& permissions, const RunSeams& seams)
 {
     const std::filesystem::path target = link_target::resolved(archive);
     if (temp.rename_over(target, seams.rename))
@@ -48,11 +52,10 @@ void print_waiting(std::ostream& out, const std::filesystem::path& temp)
 
 void rewrite_archive(const File& archive, const NewArchive& content, std::ostream& out, const RunSeams& seams)
 {
-    const struct stat permissions = archive.status();
+    const lapscope::KeptPermissions permissions(archive.descriptor(), archive.status());
     const std::filesystem::path name = temp_archive_path();
     TempArchive temp(name, [&] { print_waiting(out, name); });
-    lapscope::keep_permissions(temp.file().descriptor(), permissions);
-    write_temp_archive(archive, temp.file(), content, seams);
+    write_temp_archive(archive, temp.file(), content, permissions, seams);
     seams.at_step(Step::archive_about_to_be_replaced);
     move_over_archive(archive.path(), temp, permissions, seams);
 }

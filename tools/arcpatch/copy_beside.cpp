@@ -1,6 +1,5 @@
 #include "copy_beside.h"
 
-#include "lapscope/data/base/kept_permissions.h"
 #include "lapscope/data/base/stale_temporaries.h"
 #include "own_files.h"
 
@@ -40,18 +39,18 @@ void remove_if_left_over(const std::filesystem::path& path)
 
 }  // namespace
 
-void move_by_copy_beside(const File& source, const std::filesystem::path& target, const struct stat& permissions,
-                         const RunSeams& seams)
+void move_by_copy_beside(const File& source, const std::filesystem::path& target,
+                         const lapscope::KeptPermissions& permissions, const RunSeams& seams)
 {
     File copy = File::create_unique(target.parent_path() / copy_prefix(target));
     try {
         if (!lock_and_mark(copy.descriptor(), copy.path(), OwnFile::archive_copy))
             throw Failure(copy.path().string() + " was moved away while it was being written.");
-        lapscope::keep_permissions(copy.descriptor(), permissions);
         const std::int64_t size = source.size();
         source.copy_range_to(copy, 0, size / 2);
         seams.at_step(Step::copy_beside_part_written);
         source.copy_range_to(copy, size / 2, size);
+        permissions.give_to(copy.descriptor());  // only now: made private, and writes clear set-id bits
         copy.sync();
         std::error_code error;
         std::filesystem::rename(copy.path(), target, error);

@@ -7,18 +7,17 @@
 // name, and the next run on the archive removes it.
 
 #include "file_io.h"
+#include "lapscope/data/base/kept_permissions.h"
 #include "run_seams.h"
-
-#include <sys/stat.h>
 
 #include <filesystem>
 
 namespace arcpatch {
 
-// Copies `source` beside `target`, with the group and mode of `permissions`, and renames the
-// copy over `target`. Throws Failure; `target` is then as it was.
-void move_by_copy_beside(const File& source, const std::filesystem::path& target, const struct stat& permissions,
-                         const RunSeams& seams);
+// Copies `source` beside `target`, gives the copy `permissions` once it is written, and renames
+// it over `target`. Throws Failure; `target` is then as it was.
+void move_by_copy_beside(const File& source, const std::filesystem::path& target,
+                         const lapscope::KeptPermissions& permissions, const RunSeams& seams);
 
 // Removes the copies beside `target` that killed runs left: this user's plain files named as
 // its copies, marked, and held by no run. Called while holding the archive's lock, so no run is

@@ -35,8 +35,8 @@ class File {
 public:
     // Throws Failure, with errno, when the file cannot be opened.
     File(const std::filesystem::path& path, int flags, mode_t mode = 0666);
-    // Creates a new file named `prefix` followed by unique characters. Throws Failure, naming the
-    // folder, when no file can be made there.
+    // Creates a new file, owner-only, named `prefix` followed by unique characters. Throws
+    // Failure, naming the folder, when no file can be made there.
     static File create_unique(const std::filesystem::path& prefix);
     // Takes over an open descriptor of the file at `path`.
     static File adopt(int fd, std::filesystem::path path) { return File(fd, std::move(path)); }

@@ -2,6 +2,7 @@
 // same name or appending a new one.
 
 #include "archive_import.h"
+#include "lapscope/data/base/standard_streams.h"
 #include "tools/exit_codes.h"
 
 #include <exception>
@@ -31,6 +32,7 @@ int show_usage(const std::string& archive, const std::string& new_file)
 
 int main(int argc, char** argv)
 {
+    lapscope::fill_missing_standard_streams();
     std::cout << "\narcpatch for Quillet-2002 (July 17, 2002)\n\n";
     try {
         const std::string archive = argc > 1 ? argv[1] : "";

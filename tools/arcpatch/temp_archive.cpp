@@ -131,7 +131,7 @@ File claim(const std::filesystem::path& temp, const std::function<void()>& on_wa
     FileId unmarked_before{};
     int spoilt_tries = 0;
     while (spoilt_tries < claim_attempts) {
-        if (const int made = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (const int made = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
             made >= 0) {
             File file = File::adopt(made, temp);
             if (lock_and_mark(file.descriptor(), temp, OwnFile::temp_archive))

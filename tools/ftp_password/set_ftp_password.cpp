@@ -10,6 +10,7 @@
 #include <iostream>
 #include <string>
 
+#include "lapscope/data/base/standard_streams.h"
 #include "lapscope/data/host/application_title.h"
 #include "lapscope/data/ranking/endpoints.h"
 #include "lapscope/data/text/translator.h"
@@ -18,6 +19,7 @@
 
 int main(int argc, char** argv)
 {
+    lapscope::fill_missing_standard_streams();
     using namespace lapscope;
     const auto password = password_input::password_for_step(argc, "set_ftp_password");
     if (!password)

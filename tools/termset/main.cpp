@@ -2,6 +2,7 @@
 // that name or appending one.
 
 #include "dictionary_entry.h"
+#include "lapscope/data/base/standard_streams.h"
 #include "tools/exit_codes.h"
 
 #include <exception>
@@ -20,6 +21,7 @@ int show_syntax()
 
 int main(int argc, char** argv)
 {
+    lapscope::fill_missing_standard_streams();
     std::cout << "\ntermset for Quillet-2002 (December 18, 2002)\n\n";
     try {
         if (argc != 4)

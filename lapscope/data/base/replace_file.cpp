@@ -39,9 +39,9 @@ bool is_temporary_of(const std::filesystem::path& target, std::string_view name)
     return has_random_part(name, temporary_prefix(target), random_hex_digits, is_lower_hex_digit, temporary_suffix);
 }
 
-// A fresh name beside the target that no other writer uses. The exclusive create never opens
-// an existing file, nor follows a link planted at the name.
-int create_temporary_beside(const std::filesystem::path& target, std::filesystem::path& temporary)
+// A fresh name beside the target that no other writer uses, made with `mode`. The exclusive
+// create never opens an existing file, nor follows a link planted at the name.
+int create_temporary_beside(const std::filesystem::path& target, mode_t mode, std::filesystem::path& temporary)
 {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -50,7 +50,7 @@ int create_temporary_beside(const std::filesystem::path& target, std::filesystem
                       static_cast<unsigned>(random()));
         temporary = target;
         temporary.replace_filename(temporary_prefix(target) + digits + std::string(temporary_suffix));
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -73,14 +73,16 @@ bool write_all(int fd, std::string_view bytes)
 }  // namespace
 
 std::optional<std::string> replace_file(const std::filesystem::path& target, std::string_view bytes,
-                                        ModeSetter set_mode)
+                                        const ModeSetter& set_mode)
 {
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     remove_stale_temporaries(folder, TemporaryKind::file,
                              [&target](std::string_view name) { return is_temporary_of(target, name); });
 
+    // A file that replaces another is private until it is written; a new one is made as any.
+    const std::optional<KeptPermissions> old = KeptPermissions::of(target);
     std::filesystem::path temporary;
-    const int fd = create_temporary_beside(target, temporary);
+    const int fd = create_temporary_beside(target, old ? S_IRUSR | S_IWUSR : 0666, temporary);
     if (fd < 0)
         return std::strerror(errno);
 
@@ -89,9 +91,11 @@ std::optional<std::string> replace_file(const std::filesystem::path& target, std
         if (error == 0)
             error = errno != 0 ? errno : EIO;
     };
-    if (struct stat old{}; ::stat(target.c_str(), &old) == 0)
-        keep_permissions(fd, old, set_mode);
-    if (!write_all(fd, bytes) || ::fsync(fd) != 0)
+    if (!write_all(fd, bytes))
+        note_failure();
+    else if (old)
+        old->give_to(fd, set_mode);
+    if (error == 0 && ::fsync(fd) != 0)
         note_failure();
     if (::close(fd) != 0)
         note_failure();

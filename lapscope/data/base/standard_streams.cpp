@@ -1,4 +1,4 @@
-#include "lapscope/platform/standard_streams.h"
+#include "lapscope/data/base/standard_streams.h"
 
 #include <cerrno>
 #include <fcntl.h>
