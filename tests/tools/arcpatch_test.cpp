@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -626,6 +627,53 @@ TEST_F(ArcpatchTest, HeldTemporaryIsWaitedForAndTakenOverWhenItsRunIsKilled)
     EXPECT_EQ(taken_over.output, start_lines + waiting_line + "LOGO.BMP added.\n");
     EXPECT_EQ(parse_mas(read_file(archive)).count, 4);
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"game.mas", "logo.bmp"}));
+}
+
+// Whether the file system of `folder` can make unnamed files, as arcpatch makes temp$$$.mas there.
+bool makes_unnamed_files(const fs::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+    return fd >= 0;
+}
+
+// A run held just after temp$$$.mas appears at its name, as a loaded machine may hold it, already
+// holds it as its new archive: a run on another archive in the folder waits for its turn, and both
+// archives get their change.
+TEST_F(ArcpatchTest, TemporaryHeldAsSoonAsItAppearsIsWaitedFor)
+{
+    if (!makes_unnamed_files(folder.path()))
+        GTEST_SKIP() << "this file system makes temp$$$.mas at its name, then locks it";
+    const fs::path other_archive = folder.file("other.mas");
+    const Contents original{{"first.tga", noise(300'000, 1)}, {"second.dat", picture_data(300, 2)}};
+    const Contents others_new{{"other.tga", noise(200'000, 3)}};
+    const std::string logo = picture_data(800, 5);
+    write_file(archive, compressed_archive(original));
+    write_file(other_archive, compressed_archive(original));
+    write_file(folder.file("logo.bmp"), logo);
+    // A run on other.mas from its claim of temp$$$.mas on: it writes its new archive there and
+    // moves it over other.mas.
+    const auto held_as_it_appears = [&] {
+        arcpatch::TempArchive temp(
+            folder.file("temp$$$.mas"), [] {}, holding_at(arcpatch::Step::temp_archive_made));
+        temp.file().write(compressed_archive(others_new));
+        return temp.rename_over(other_archive, std::rename) ? 0 : 1;
+    };
+    const std::string waiting = "temp$$$.mas in " + folder.path().string() +
+                                " is in use by another arcpatch run; waiting until it has finished.\n";
+
+    const OverlappingRuns runs = run_overlapping(held_as_it_appears, folder.path(), tool_path("arcpatch"),
+                                                 {"game.mas", "logo.bmp"}, folder.path(), waiting);
+
+    ASSERT_TRUE(runs.first_held) << runs.first.output;
+    EXPECT_TRUE(runs.second_awaited);
+    EXPECT_EQ(runs.first.exit_code, 0);
+    EXPECT_EQ(runs.second.exit_code, 0);
+    EXPECT_EQ(runs.second.output, start_lines + waiting + "LOGO.BMP added.\n");
+    EXPECT_TRUE(holds_exactly(other_archive, others_new));
+    EXPECT_TRUE(holds_exactly(archive, with(original, "LOGO.BMP", logo)));
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"game.mas", "logo.bmp", "other.mas"}));
 }
 
 // Two runs whose archives are each other's temp$$$.mas: each holds its archive, which the other
