@@ -478,7 +478,7 @@ TEST_F(ArcpatchTest, NewArchiveIsOpenToNobodyElseUntilItIsWritten)
             const std::string acl_before = acl_text(archive);
             arcpatch::RunSeams seams = copied_beside ? across_file_systems() : arcpatch::RunSeams{};
             seams.at_step = [&](arcpatch::Step step) {
-                if (step == arcpatch::Step::temp_archive_part_written)
+                if (step == arcpatch::Step::temp_archive_made || step == arcpatch::Step::temp_archive_part_written)
                     std::cout << "temp$$$.mas: " << others_access(folder.file("temp$$$.mas")) << "\n";
                 if (step == arcpatch::Step::copy_beside_part_written)
                     for (const std::string& name : folder.names())
@@ -495,7 +495,7 @@ TEST_F(ArcpatchTest, NewArchiveIsOpenToNobodyElseUntilItIsWritten)
                 .finish();
 
             EXPECT_EQ(run.exit_code, 0);
-            EXPECT_EQ(run.output, "temp$$$.mas: nobody else\n" +
+            EXPECT_EQ(run.output, "temp$$$.mas: nobody else\ntemp$$$.mas: nobody else\n" +
                                       std::string(copied_beside ? "copy: nobody else\n" : "") + "LOGO.BMP added.\n");
             EXPECT_EQ(parse_mas(read_file(archive)).count, 4);
             EXPECT_EQ(mode_of(archive), mode_before);
@@ -769,6 +769,49 @@ TEST_F(ArcpatchTest, RunStartedWithoutItsOutputWritesNothingIntoTheArchive)
         EXPECT_EQ(read_file(archive).find("arcpatch"), std::string::npos);
         EXPECT_EQ(folder.names(), (std::vector<std::string>{"game.mas", "logo.bmp"}));
     }
+}
+
+// Whether the file system of `folder` can make unnamed files, as arcpatch makes temp$$$.mas there.
+bool makes_unnamed_files(const fs::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+    return fd >= 0;
+}
+
+// A run held just after temp$$$.mas appears at its name, as a loaded machine may hold it, already
+// holds it as its new archive: a run on another archive in the folder waits for its turn, and both
+// archives get their change.
+TEST_F(ArcpatchTest, TemporaryHeldAsSoonAsItAppearsIsWaitedFor)
+{
+    if (!makes_unnamed_files(folder.path()))
+        GTEST_SKIP() << "this file system makes temp$$$.mas at its name, then locks it";
+    const fs::path other_archive = folder.file("other.mas");
+    const Contents original{{"first.tga", noise(300'000, 1)}, {"second.dat", picture_data(300, 2)}};
+    const std::string other_data = noise(200'000, 3);
+    const std::string logo = picture_data(800, 5);
+    write_file(archive, compressed_archive(original));
+    write_file(other_archive, compressed_archive(original));
+    write_file(folder.file("other.tga"), other_data);
+    write_file(folder.file("logo.bmp"), logo);
+    const std::string waiting = "temp$$$.mas in " + folder.path().string() +
+                                " is in use by another arcpatch run; waiting until it has finished.\n";
+
+    const OverlappingRuns runs = run_overlapping(import_run(other_archive, folder.file("other.tga"),
+                                                            holding_at(arcpatch::Step::temp_archive_made)),
+                                                 folder.path(), tool_path("arcpatch"), {"game.mas", "logo.bmp"},
+                                                 folder.path(), waiting);
+
+    ASSERT_TRUE(runs.first_held) << runs.first.output;
+    EXPECT_TRUE(runs.second_awaited);
+    EXPECT_EQ(runs.first.exit_code, 0);
+    EXPECT_EQ(runs.first.output, "held\nOTHER.TGA added.\n");
+    EXPECT_EQ(runs.second.exit_code, 0);
+    EXPECT_EQ(runs.second.output, start_lines + waiting + "LOGO.BMP added.\n");
+    EXPECT_TRUE(holds_exactly(other_archive, with(original, "OTHER.TGA", other_data)));
+    EXPECT_TRUE(holds_exactly(archive, with(original, "LOGO.BMP", logo)));
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"game.mas", "logo.bmp", "other.mas", "other.tga"}));
 }
 
 // Two runs whose archives are each other's temp$$$.mas: each holds its archive, which the other

@@ -54,7 +54,8 @@ void rewrite_archive(const File& archive, const NewArchive& content, std::ostrea
 {
     const lapscope::KeptPermissions permissions(archive.descriptor(), archive.status());
     const std::filesystem::path name = temp_archive_path();
-    TempArchive temp(name, [&] { print_waiting(out, name); });
+    TempArchive temp(
+        name, [&] { print_waiting(out, name); }, seams);
     write_temp_archive(archive, temp.file(), content, permissions, seams);
     seams.at_step(Step::archive_about_to_be_replaced);
     move_over_archive(archive.path(), temp, permissions, seams);

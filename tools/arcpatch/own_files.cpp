@@ -20,17 +20,33 @@ std::string_view mark_value(OwnFile kind)
     return kind == OwnFile::temp_archive ? "temp archive" : "archive copy";
 }
 
+void lock(int fd, const std::filesystem::path& path)
+{
+    if (::flock(fd, LOCK_EX) != 0)
+        fail_with_errno("Cannot lock", path);
+}
+
+void mark(int fd, OwnFile kind)
+{
+    const std::string_view value = mark_value(kind);
+    ::fsetxattr(fd, mark_name, value.data(), value.size(), 0);  // where it fails the file stays unmarked
+}
+
 }  // namespace
 
 bool lock_and_mark(int fd, const std::filesystem::path& path, OwnFile kind)
 {
-    if (::flock(fd, LOCK_EX) != 0)
-        fail_with_errno("Cannot lock", path);
+    lock(fd, path);
     if (!is_at_name(fd, path))
         return false;
-    const std::string_view value = mark_value(kind);
-    ::fsetxattr(fd, mark_name, value.data(), value.size(), 0);  // where it fails the file stays unmarked
+    mark(fd, kind);
     return true;
+}
+
+void lock_and_mark_unnamed(int fd, const std::filesystem::path& path, OwnFile kind)
+{
+    lock(fd, path);
+    mark(fd, kind);
 }
 
 bool has_mark(int fd, OwnFile kind)

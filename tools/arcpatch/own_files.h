@@ -3,7 +3,8 @@
 // The files arcpatch makes among other people's files: temp$$$.mas in the current folder, and a
 // copy of the new archive beside an archive on another file system. A run locks such a file
 // (flock) as soon as it has made it and holds the lock while the file is its own; then it marks
-// it with an extended attribute. A marked file that no run holds is what a killed run left, and
+// it with an extended attribute. Where it can, it does both before the file has a name, so no
+// run ever finds it unlocked or unmarked. A marked file that no run holds is what a killed run left, and
 // a later run may remove it; a file without the mark is left alone, whatever its name. Where the
 // file system has no such attributes nothing is marked, so nothing there is taken for a
 // left-over.
@@ -18,6 +19,10 @@ enum class OwnFile { temp_archive, archive_copy };
 // Locks `fd`, the file this run has just made at `path`, until it is closed, then marks it as
 // `kind`. False when it is no longer at its name; throws Failure when it cannot be locked.
 bool lock_and_mark(int fd, const std::filesystem::path& path, OwnFile kind);
+
+// Locks and marks `fd`, a file this run has made without a name, to be linked to `path` next:
+// until then no other run can reach it.
+void lock_and_mark_unnamed(int fd, const std::filesystem::path& path, OwnFile kind);
 
 bool has_mark(int fd, OwnFile kind);
 

@@ -14,6 +14,7 @@ using RenameFunction = int (*)(const char* from, const char* to);
 
 enum class Step {
     new_file_read,                 // the new file is read, the archive locked and its directory read
+    temp_archive_made,             // temp$$$.mas has just appeared at its name, made by this run
     temp_archive_part_written,     // temp$$$.mas is claimed and holds the directory and the data before the entry
     archive_about_to_be_replaced,  // temp$$$.mas is complete
     copy_beside_part_written,      // half of temp$$$.mas is copied beside an archive on another file system

@@ -20,9 +20,12 @@ namespace {
 // Tries that another run spoilt by making, taking or giving up the name between two of our
 // steps: after this many, it is busy. A wait for another run's turn is no spoilt try.
 constexpr int claim_attempts = 20;
-// A run locks and marks the file it has just made within this; an unmarked one that looks the
-// same after it is not a run's.
+// A run that makes temp$$$.mas at its name (where the file system cannot make unnamed files)
+// locks and marks it within this; an unmarked one that looks the same after it is not a run's.
 constexpr auto settle_time = std::chrono::milliseconds(50);
+// Only its owner may open temp$$$.mas until it is given the archive's permissions: it holds a
+// copy of the archive, which may be private.
+constexpr mode_t private_mode = 0600;
 // How often a run waiting for its turn at temp$$$.mas looks at it again.
 constexpr auto turn_poll_interval = std::chrono::milliseconds(50);
 
@@ -123,24 +126,67 @@ std::optional<Unmarked> look_at(File existing, const std::function<void()>& on_w
     return Unmarked{file_id(fd), turn == Turn::not_waited_for};
 }
 
-// A file made by this run at `temp`, locked and marked by it. A run looking at it before it is
-// locked lets go at once.
-File claim(const std::filesystem::path& temp, const std::function<void()>& on_wait)
+// Whether `error_number`, from making an unnamed file, says that the file system cannot make
+// one (some network and older ones do not).
+bool cannot_make_unnamed(int error_number)
+{
+    return error_number == EOPNOTSUPP || error_number == EISDIR || error_number == EINVAL;
+}
+
+// Links `unnamed` to `temp` once it is locked and marked, never over what stands there. Nothing
+// when the name is taken.
+std::optional<File> link_to_name(File unnamed, const std::filesystem::path& temp, const RunSeams& seams)
+{
+    lock_and_mark_unnamed(unnamed.descriptor(), temp, OwnFile::temp_archive);
+    // Linking by descriptor (AT_EMPTY_PATH) needs a capability; its /proc entry does not.
+    const std::string by_descriptor = "/proc/self/fd/" + std::to_string(unnamed.descriptor());
+    if (::linkat(AT_FDCWD, by_descriptor.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        if (errno == EEXIST)
+            return std::nullopt;
+        fail_with_errno("Cannot create", temp);
+    }
+    seams.at_step(Step::temp_archive_made);
+    return unnamed;
+}
+
+// Made at `temp`, then locked and marked: a run that looks at it meanwhile finds it unmarked.
+// Nothing when the name is taken, or when the file is moved away before it is locked.
+std::optional<File> make_at_name(const std::filesystem::path& temp, const RunSeams& seams)
+{
+    const int made = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, private_mode);
+    if (made < 0 && errno != EEXIST)
+        fail_with_errno("Cannot create", temp);
+    if (made < 0)
+        return std::nullopt;
+    File file = File::adopt(made, temp);
+    seams.at_step(Step::temp_archive_made);
+    if (!lock_and_mark(file.descriptor(), temp, OwnFile::temp_archive))
+        return std::nullopt;
+    return file;
+}
+
+// temp$$$.mas made by this run, locked and marked: before it appears at its name where the file
+// system can make unnamed files, just after elsewhere. Nothing when the name is taken.
+std::optional<File> make(const std::filesystem::path& temp, const RunSeams& seams)
+{
+    const int unnamed = ::open(temp.parent_path().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, private_mode);
+    if (unnamed >= 0)
+        return link_to_name(File::adopt(unnamed, temp), temp, seams);
+    if (!cannot_make_unnamed(errno))
+        fail_with_errno("Cannot create", temp);
+    return make_at_name(temp, seams);
+}
+
+// A file made by this run at `temp`, locked and marked by it. A run looking at one made at the
+// name before it is locked lets go at once.
+File claim(const std::filesystem::path& temp, const std::function<void()>& on_wait, const RunSeams& seams)
 {
     bool said_waiting = false;
     FileId unmarked_before{};
     int spoilt_tries = 0;
     while (spoilt_tries < claim_attempts) {
-        if (const int made = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            made >= 0) {
-            File file = File::adopt(made, temp);
-            if (lock_and_mark(file.descriptor(), temp, OwnFile::temp_archive))
-                return file;
-            ++spoilt_tries;
-            continue;
-        }
-        if (errno != EEXIST)
-            fail_with_errno("Cannot create", temp);
+        if (std::optional<File> made = make(temp, seams))
+            return std::move(*made);
         std::optional<File> existing = open_existing(temp);
         if (!existing) {
             ++spoilt_tries;
@@ -155,7 +201,7 @@ File claim(const std::filesystem::path& temp, const std::function<void()>& on_wa
         spoilt_tries += waited ? 0 : 1;
         if (!unmarked)
             continue;
-        // Either a run has only just made it, or it is no new archive of arcpatch's.
+        // Either a run has only just made it at its name, or it is no new archive of arcpatch's.
         if (unmarked->id != FileId{} && unmarked->id == unmarked_before)
             throw Failure(unmarked->held ? not_waited_for_message(temp) : foreign_message(temp));
         unmarked_before = unmarked->id;
@@ -171,8 +217,8 @@ std::filesystem::path temp_archive_path()
     return std::filesystem::current_path() / "temp$$$.mas";
 }
 
-TempArchive::TempArchive(const std::filesystem::path& name, const std::function<void()>& on_wait)
-    : file_(claim(name, on_wait))
+TempArchive::TempArchive(const std::filesystem::path& name, const std::function<void()>& on_wait, const RunSeams& seams)
+    : file_(claim(name, on_wait, seams))
 {
 }
 
