@@ -16,7 +16,9 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 #include <system_error>
 
 namespace lapscope::test {
@@ -120,6 +122,58 @@ inline bool set_acl(const std::filesystem::path& path, const std::string& text)
     const bool set = acl && ::acl_set_file(path.c_str(), ACL_TYPE_ACCESS, acl) == 0;
     ::acl_free(acl);
     return set;
+}
+
+// What a file's permissions are: its mode, its group and its ACL (empty where it has none).
+struct Permissions {
+    std::string mode;
+    gid_t group = 0;
+    std::string acl;
+
+    bool operator==(const Permissions&) const = default;
+};
+
+inline Permissions permissions_of(const std::filesystem::path& path)
+{
+    return {octal(mode_of(path)), group_of(path), acl_text(path)};
+}
+
+inline std::ostream& operator<<(std::ostream& out, const Permissions& permissions)
+{
+    return out << permissions.mode << " group " << permissions.group << " " << permissions.acl;
+}
+
+// A private file of the shared group, and the umask of the run that replaces it: what no copy in
+// the making may give away.
+struct PrivateFile {
+    mode_t mode;
+    mode_t umask;
+    std::string acl;  // with entries of its own; the mode alone when empty
+
+    std::string label() const { return octal(mode) + " umask " + octal(umask) + " " + acl; }
+    // Gives `path` this mode, group and ACL; false where the file system keeps no ACLs.
+    bool give_to(const std::filesystem::path& path) const
+    {
+        return ::chown(path.c_str(), static_cast<uid_t>(-1), shared_group) == 0 && ::chmod(path.c_str(), mode) == 0 &&
+               (acl.empty() || set_acl(path, acl));
+    }
+};
+
+inline std::vector<PrivateFile> private_files()
+{
+    return {
+        {0600, 022, ""},  // others would read a copy made with the umask's mode
+        {0660, 002, ""},  // the group would write it
+        {0640, 002, "u::rw-,u:" + std::to_string(other_user) + ":rw-,g::r--,m::rw-,o::---"},
+    };
+}
+
+// Lets everyone into `folder`, so that only a file's own permissions keep them out.
+inline void open_to_everyone(const std::filesystem::path& folder)
+{
+    namespace fs = std::filesystem;
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
 }
 
 }  // namespace lapscope::test

@@ -452,30 +452,16 @@ TEST_F(ArcpatchTest, NewArchiveIsOpenToNobodyElseUntilItIsWritten)
 {
     if (!may_act_as_other_users())
         GTEST_SKIP() << "only root can act as another user";
-    const struct {
-        mode_t mode;
-        mode_t umask;
-        std::string acl;  // extra entries; the mode alone when empty
-    } cases[] = {
-        {0600, 022, ""},
-        {0660, 002, ""},
-        {0640, 002, "u::rw-,u:" + std::to_string(other_user) + ":rw-,g::r--,m::rw-,o::---"},
-    };
-    fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                       fs::perms::others_read | fs::perms::others_exec);
+    open_to_everyone(folder.path());
     write_file(folder.file("logo.bmp"), "logo");
     ASSERT_TRUE(may_open(stranger, strangers_group, folder.file("logo.bmp"), O_RDONLY));
     for (const bool copied_beside : {false, true})
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(copied_beside ? "copied beside it" : "renamed over it") + ", mode " +
-                         octal(c.mode) + " " + c.acl);
+        for (const PrivateFile& c : private_files()) {
+            SCOPED_TRACE(std::string(copied_beside ? "copied beside it, " : "renamed over it, ") + c.label());
             write_file(archive, build_mas(three_entries()));
-            ASSERT_EQ(::chown(archive.c_str(), static_cast<uid_t>(-1), shared_group), 0);
-            ASSERT_EQ(::chmod(archive.c_str(), c.mode), 0);
-            if (!c.acl.empty() && !set_acl(archive, c.acl))
+            if (!c.give_to(archive))
                 GTEST_SKIP() << "the file system keeps no ACLs";
-            const mode_t mode_before = mode_of(archive);  // its group bits are the ACL's mask
-            const std::string acl_before = acl_text(archive);
+            const Permissions before = permissions_of(archive);
             arcpatch::RunSeams seams = copied_beside ? across_file_systems() : arcpatch::RunSeams{};
             seams.at_step = [&](arcpatch::Step step) {
                 if (step == arcpatch::Step::temp_archive_made || step == arcpatch::Step::temp_archive_part_written)
@@ -498,9 +484,7 @@ TEST_F(ArcpatchTest, NewArchiveIsOpenToNobodyElseUntilItIsWritten)
             EXPECT_EQ(run.output, "temp$$$.mas: nobody else\ntemp$$$.mas: nobody else\n" +
                                       std::string(copied_beside ? "copy: nobody else\n" : "") + "LOGO.BMP added.\n");
             EXPECT_EQ(parse_mas(read_file(archive)).count, 4);
-            EXPECT_EQ(mode_of(archive), mode_before);
-            EXPECT_EQ(group_of(archive), shared_group);
-            EXPECT_EQ(acl_text(archive), acl_before);
+            EXPECT_EQ(permissions_of(archive), before);
         }
 }
 
@@ -780,40 +764,6 @@ bool makes_unnamed_files(const fs::path& folder)
     return fd >= 0;
 }
 
-// A run held just after temp$$$.mas appears at its name, as a loaded machine may hold it, already
-// holds it as its new archive: a run on another archive in the folder waits for its turn, and both
-// archives get their change.
-TEST_F(ArcpatchTest, TemporaryHeldAsSoonAsItAppearsIsWaitedFor)
-{
-    if (!makes_unnamed_files(folder.path()))
-        GTEST_SKIP() << "this file system makes temp$$$.mas at its name, then locks it";
-    const fs::path other_archive = folder.file("other.mas");
-    const Contents original{{"first.tga", noise(300'000, 1)}, {"second.dat", picture_data(300, 2)}};
-    const std::string other_data = noise(200'000, 3);
-    const std::string logo = picture_data(800, 5);
-    write_file(archive, compressed_archive(original));
-    write_file(other_archive, compressed_archive(original));
-    write_file(folder.file("other.tga"), other_data);
-    write_file(folder.file("logo.bmp"), logo);
-    const std::string waiting = "temp$$$.mas in " + folder.path().string() +
-                                " is in use by another arcpatch run; waiting until it has finished.\n";
-
-    const OverlappingRuns runs = run_overlapping(import_run(other_archive, folder.file("other.tga"),
-                                                            holding_at(arcpatch::Step::temp_archive_made)),
-                                                 folder.path(), tool_path("arcpatch"), {"game.mas", "logo.bmp"},
-                                                 folder.path(), waiting);
-
-    ASSERT_TRUE(runs.first_held) << runs.first.output;
-    EXPECT_TRUE(runs.second_awaited);
-    EXPECT_EQ(runs.first.exit_code, 0);
-    EXPECT_EQ(runs.first.output, "held\nOTHER.TGA added.\n");
-    EXPECT_EQ(runs.second.exit_code, 0);
-    EXPECT_EQ(runs.second.output, start_lines + waiting + "LOGO.BMP added.\n");
-    EXPECT_TRUE(holds_exactly(other_archive, with(original, "OTHER.TGA", other_data)));
-    EXPECT_TRUE(holds_exactly(archive, with(original, "LOGO.BMP", logo)));
-    EXPECT_EQ(folder.names(), (std::vector<std::string>{"game.mas", "logo.bmp", "other.mas", "other.tga"}));
-}
-
 // Two runs whose archives are each other's temp$$$.mas: each holds its archive, which the other
 // would write its new archive to. Neither may wait for the other: each ends, saying why, and
 // changes nothing, whether the archives are the user's files or left-overs of killed runs.
@@ -863,7 +813,8 @@ TEST_F(ArcpatchTest, RunsWhoseArchivesAreEachOthersTemporaryFileBothEnd)
 // A second run started while the first is held at a step waits for the first and then works on
 // what it left: both changes are in the archive and every entry is whole, from one current
 // folder or from two. A second run on another archive in the same folder waits only for
-// temp$$$.mas.
+// temp$$$.mas, even for a first run held the moment temp$$$.mas appears, as a loaded machine may
+// hold it.
 TEST_F(ArcpatchTest, OverlappingRunsBothChangeTheArchive)
 {
     using arcpatch::Step;
@@ -882,6 +833,7 @@ TEST_F(ArcpatchTest, OverlappingRunsBothChangeTheArchive)
         {"moving temp$$$.mas, two folders", Step::archive_about_to_be_replaced, true, false},
         {"copying to another file system, one folder", Step::copy_beside_part_written, false, false},
         {"copying to another file system, two folders", Step::copy_beside_part_written, true, false},
+        {"temp$$$.mas just made, other archive", Step::temp_archive_made, false, true},
         {"writing temp$$$.mas, other archive", Step::temp_archive_part_written, false, true},
         {"moving temp$$$.mas, other archive", Step::archive_about_to_be_replaced, false, true},
     };
@@ -899,6 +851,8 @@ TEST_F(ArcpatchTest, OverlappingRunsBothChangeTheArchive)
 
     for (const Overlap& overlap : overlaps) {
         SCOPED_TRACE(overlap.label);
+        if (overlap.step == Step::temp_archive_made && !makes_unnamed_files(folder.path()))
+            continue;  // temp$$$.mas is made at its name there, then locked: no run waits for it meanwhile
         TempFolder elsewhere;
         write_file(archive, compressed_archive(original));
         write_file(other_archive, compressed_archive(original));

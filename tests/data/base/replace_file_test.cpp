@@ -82,28 +82,15 @@ TEST(ReplaceFile, NewCopyIsOpenToNobodyElseUntilItIsWritten)
 {
     if (!test::may_act_as_other_users())
         GTEST_SKIP() << "only root can act as another user";
-    const struct {
-        mode_t mode;
-        mode_t umask;
-        std::string acl;  // extra entries; the mode alone when empty
-    } cases[] = {
-        {0600, 022, ""},
-        {0660, 002, ""},
-        {0640, 002, "u::rw-,u:" + std::to_string(test::other_user) + ":rw-,g::r--,m::rw-,o::---"},
-    };
     const std::string bytes(100'000, 'n');
-    for (const auto& c : cases) {
-        SCOPED_TRACE(test::octal(c.mode) + " " + c.acl);
+    for (const test::PrivateFile& c : test::private_files()) {
+        SCOPED_TRACE(c.label());
         TempFolder folder;
-        fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                           fs::perms::others_read | fs::perms::others_exec);
+        test::open_to_everyone(folder.path());
         const fs::path target = folder.write("telem.dic", "old");
-        ASSERT_EQ(chown(target.c_str(), static_cast<uid_t>(-1), test::shared_group), 0);
-        ASSERT_EQ(chmod(target.c_str(), c.mode), 0);
-        if (!c.acl.empty() && !test::set_acl(target, c.acl))
+        if (!c.give_to(target))
             GTEST_SKIP() << "the file system keeps no ACLs";
-        const std::string acl_before = test::acl_text(target);
-        const mode_t mode_before = test::mode_of(target);  // its group bits are the ACL's mask
+        const test::Permissions before = test::permissions_of(target);
         ASSERT_TRUE(test::may_open(test::stranger, test::strangers_group, folder.write("public", ""), O_RDONLY));
         std::string while_written;
         const auto looking = [&](int fd, mode_t mode) {
@@ -120,9 +107,7 @@ TEST(ReplaceFile, NewCopyIsOpenToNobodyElseUntilItIsWritten)
 
         EXPECT_EQ(failure, std::nullopt);
         EXPECT_EQ(while_written, std::to_string(bytes.size()) + " bytes, nobody else");
-        EXPECT_EQ(test::mode_of(target), mode_before);
-        EXPECT_EQ(test::group_of(target), test::shared_group);
-        EXPECT_EQ(test::acl_text(target), acl_before);
+        EXPECT_EQ(test::permissions_of(target), before);
         EXPECT_EQ(folder.read("telem.dic"), bytes);
     }
 }
