@@ -21,10 +21,9 @@ struct HashStateFree {
 
 }  // namespace
 
-std::optional<FileDigest> file_digest(const std::filesystem::path& path)
+std::optional<FileDigest> file_digest(const ReadOnlyFile& file)
 {
     try {
-        const ReadOnlyFile file(path);
         const std::unique_ptr<XXH3_state_t, HashStateFree> state(XXH3_createState());
         if (!state || XXH3_128bits_reset(state.get()) == XXH_ERROR)
             return std::nullopt;

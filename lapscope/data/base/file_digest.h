@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 
 namespace lapscope {
+
+class ReadOnlyFile;
 
 // A 128-bit digest of a file's bytes: what tells a file from another of the same length.
 struct FileDigest {
@@ -14,8 +15,8 @@ struct FileDigest {
     bool operator==(const FileDigest&) const = default;
 };
 
-// The digest of every byte of the file at `path`, read from start to end; nothing when it
-// cannot be opened. Never throws.
-std::optional<FileDigest> file_digest(const std::filesystem::path& path);
+// The digest of every byte of the open file, read from start to end by offset, so another
+// thread may read the file meanwhile; nothing when no room for hashing is left. Never throws.
+std::optional<FileDigest> file_digest(const ReadOnlyFile& file);
 
 }  // namespace lapscope

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lapscope {
@@ -34,6 +35,14 @@ std::size_t ReadOnlyFile::read_at(int64_t offset, uint8_t* into, std::size_t siz
         done += static_cast<std::size_t>(read);
     }
     return done;
+}
+
+int64_t ReadOnlyFile::size() const
+{
+    struct stat status {};
+    if (fstat(descriptor_, &status) != 0)
+        throw std::runtime_error(std::string("cannot tell a file's length: ") + std::strerror(errno));
+    return static_cast<int64_t>(status.st_size);
 }
 
 }  // namespace lapscope

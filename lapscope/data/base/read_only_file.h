@@ -19,6 +19,9 @@ public:
     // Reads up to `size` bytes from `offset` into `into`; fewer only where the file ends or
     // cannot be read further.
     std::size_t read_at(int64_t offset, uint8_t* into, std::size_t size) const;
+    // The length of the file opened, whatever its path names by now. Throws std::runtime_error
+    // when the system cannot tell it.
+    int64_t size() const;
 
 private:
     int descriptor_;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <ctime>
-#include <fstream>
 #include <future>
+#include <istream>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -17,6 +17,7 @@
 #include "lapscope/data/base/known_files.h"
 #include "lapscope/data/base/program_folders.h"
 #include "lapscope/data/base/read_only_file.h"
+#include "lapscope/data/base/read_only_file_buffer.h"
 #include "lapscope/data/base/scratch_folder.h"
 #include "lapscope/data/base/whole_file.h"
 #include "lapscope/data/host/data_context.h"
@@ -52,6 +53,8 @@ namespace fs = std::filesystem;
 
 constexpr int lap_block_values = 5;
 constexpr int series_header_values = 3;  // 1, the row count, the column count
+
+constexpr std::string_view read_failure_text = "The telemetry file could not be read. It was not loaded.";
 
 enum class ReadOutcome { stored, refused };
 
@@ -107,13 +110,15 @@ StoreRoom room_for_read(const TelemetryStore& store, bool new_data_set, int64_t 
 
 // One read of one telemetry file: the header, the embedded files and a first pass over the
 // records come before anything is stored, so a file beyond the store's limits is refused
-// with the store as it was; the second pass builds the rows straight onto the tape.
+// with the store as it was; the second pass builds the rows straight onto the tape. All of it
+// comes from the one open file, named by `path` in what the log says.
 class TelemetryRead {
 public:
-    TelemetryRead(DataContext& context, const fs::path& path, int64_t length)
+    TelemetryRead(DataContext& context, const ReadOnlyFile& file, const fs::path& path, int64_t length)
         : context_(context)
         , store_(context.store)
         , feedback_(context.feedback)
+        , file_(file)
         , path_(path)
         , length_(length)
     {
@@ -126,9 +131,8 @@ public:
         // below, are the program's own texts; a dictionary translates each on its own.
         caption("Loading Telemetry ...");
         marks_.clear();
-        std::ifstream in(path_, std::ios::binary);
-        if (!in)
-            throw std::runtime_error("cannot open " + path_.string());
+        ReadOnlyFileBuffer bytes(file_);
+        std::istream in(&bytes);
         context_.log.debug_log("reading from telemetry file");
         if (static_cast<double>(read_single(in)) < oldest_telemetry_version)
             throw TelemetryFileRefused(TelemetryFileRefused::Reason::not_telemetry);
@@ -137,9 +141,8 @@ public:
         identify_embedded_files(in);
         merge_setup_text();
         const auto records = static_cast<int64_t>(in.tellg());
-        file_.emplace(path_);
         TelemetryRowBuilder scanner(channels_);
-        scan_ = scan_telemetry_records(*file_, records, scanner, scrambler_.checksum(), marks_, feedback_);
+        scan_ = scan_telemetry_records(file_, records, scanner, scrambler_.checksum(), marks_, feedback_);
         check_room();
         store_outing();
     }
@@ -317,7 +320,7 @@ private:
         TelemetryRowBuilder builder(channels_);
         TelemetryLoadProgress progress(feedback_, translate("Loading Telemetry..."), length_);
         float* rows = store_.sample_tape.data() + store_.tape_used + 1;
-        const int64_t stored = build_telemetry_rows(*file_, builder, scan_, rows, progress);
+        const int64_t stored = build_telemetry_rows(file_, builder, scan_, rows, progress);
         store_.tape_used += static_cast<int>(stored * width());
         store_.at(outing, 1) = static_cast<float>(stored);
     }
@@ -325,6 +328,7 @@ private:
     DataContext& context_;
     TelemetryStore& store_;
     LoadFeedback& feedback_;
+    const ReadOnlyFile& file_;
     fs::path path_;
     int64_t length_;
 
@@ -339,7 +343,6 @@ private:
     std::string vehicle_name_;
     std::string physics_name_;
     std::string tyre_name_;
-    std::optional<ReadOnlyFile> file_;  // the records, read by offset
     TelemetryRecordScan scan_;
     std::string setup_text_;  // the car setup with the player file's lines
     std::optional<TelemetryStore::Checkpoint> checkpoint_;
@@ -387,11 +390,11 @@ void tell_load_problem(DataContext& context, const std::string& problem, const f
 // The digest of a file of the same length as the one loaded last, which tells whether it is that
 // very file: a new outing that happens to have the old one's length is another file. Nothing for
 // a file of another length, which is another file whatever its bytes.
-std::optional<FileDigest> digest_if_same_length(const TelemetryStore& store, const fs::path& path, int64_t length)
+std::optional<FileDigest> digest_if_same_length(const TelemetryStore& store, const ReadOnlyFile& file, int64_t length)
 {
     if (length != store.last_telemetry_file_size || !store.last_telemetry_file_digest)
         return std::nullopt;
-    return file_digest(path);
+    return file_digest(file);
 }
 
 // Why no read is tried: no file, a folder or an empty file.
@@ -411,12 +414,12 @@ std::optional<std::string> unreadable_file_problem(const fs::path& path)
 }
 
 // The read proper; a refused file is reported here and leaves the store as it was.
-ReadOutcome read_telemetry_file(DataContext& context, const fs::path& path, int64_t length)
+ReadOutcome read_telemetry_file(DataContext& context, const ReadOnlyFile& file, const fs::path& path, int64_t length)
 {
     std::string problem;
     std::optional<TelemetryRead> read;
     try {
-        read.emplace(context, path, length);
+        read.emplace(context, file, path, length);
         read->run();
         if (const std::optional<int> laps = read->laps_before_cut()) {
             read.reset();
@@ -428,7 +431,7 @@ ReadOutcome read_telemetry_file(DataContext& context, const fs::path& path, int6
     } catch (const FileFormatError&) {
         problem = "The file is damaged or not a telemetry file. It was not loaded.";
     } catch (const std::exception&) {
-        problem = "The telemetry file could not be read. It was not loaded.";
+        problem = read_failure_text;
     }
     if (read) {
         read->undo_partial_store();
@@ -440,7 +443,7 @@ ReadOutcome read_telemetry_file(DataContext& context, const fs::path& path, int6
 
 }  // namespace
 
-void load_telemetry_file(DataContext& context, const fs::path& path)
+void load_telemetry_file(DataContext& context, const fs::path& path, const TelemetryLoadSeams& seams)
 {
     TelemetryStore& store = context.store;
     LoadFeedback& feedback = context.feedback;
@@ -449,11 +452,19 @@ void load_telemetry_file(DataContext& context, const fs::path& path)
         tell_load_problem(context, *problem, path);
         return;
     }
-    std::error_code error;
-    const auto length = static_cast<int64_t>(fs::file_size(path, error));
-    if (error)
+    // Opened once: its length, its digest and all that is read come from this one file, even
+    // when the simulator writes another outing over the path meanwhile.
+    std::optional<ReadOnlyFile> file;
+    int64_t length = 0;
+    try {
+        file.emplace(path);
+        seams.file_opened();
+        length = file->size();
+    } catch (const std::runtime_error&) {
+        tell_load_problem(context, std::string(read_failure_text), path);
         return;
-    const std::optional<FileDigest> same_length_digest = digest_if_same_length(store, path, length);
+    }
+    const std::optional<FileDigest> same_length_digest = digest_if_same_length(store, *file, length);
     if (same_length_digest && same_length_digest == store.last_telemetry_file_digest) {
         context.log.debug_log(path.string() + " is the outing already loaded; not read again");
         return;
@@ -466,7 +477,7 @@ void load_telemetry_file(DataContext& context, const fs::path& path)
     // a file of the same length has had it taken already.
     std::future<std::optional<FileDigest>> digest =
         same_length_digest ? std::async(std::launch::deferred, [&] { return same_length_digest; })
-                           : std::async(std::launch::async, [&path] { return file_digest(path); });
+                           : std::async(std::launch::async, [&file] { return file_digest(*file); });
 
     feedback.show_progress(true);
     feedback.progress_box().clear();
@@ -475,7 +486,7 @@ void load_telemetry_file(DataContext& context, const fs::path& path)
     feedback.pump_messages();
     feedback.set_busy_pointer(true);
     store.busy = true;
-    const ReadOutcome outcome = read_telemetry_file(context, path, length);
+    const ReadOutcome outcome = read_telemetry_file(context, *file, path, length);
     const bool stored = outcome == ReadOutcome::stored;
     store.last_telemetry_file_size = stored ? length : previous_length;
     store.last_telemetry_file_digest = stored ? digest.get() : previous_digest;

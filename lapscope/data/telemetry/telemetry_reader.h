@@ -7,14 +7,17 @@
 #include <string>
 #include <string_view>
 
+#include "lapscope/data/telemetry/telemetry_load_seams.h"
+
 namespace lapscope {
 
 struct DataContext;
 
 // Loads the telemetry file at `path` with the progress display, the busy pointer, the busy
-// flag and time-critical thread priority (set back to normal at the end of a load). Passed
-// over without a message (the debug log says so): the file loaded last, the same length and
-// the same bytes, whose outing is already there. A file of another track
+// flag and time-critical thread priority (set back to normal at the end of a load). The file
+// is opened once: what is loaded, its length and its digest all come from that open file.
+// Passed over without a message (the debug log says so): the file loaded last, the same
+// length and the same bytes, whose outing is already there. A file of another track
 // than the loaded data starts a new data set. No file, a folder or an empty file is named in
 // a message and loads nothing. A file older than version 0.04 (or no telemetry file), a
 // damaged file, or one beyond the store's limits (more than 69 channels, more than 1000
@@ -23,6 +26,6 @@ struct DataContext;
 // that, and a message says it was cut short and how many laps were loaded. A channel count
 // the file's length cannot hold makes a damaged file, however large. Every message goes to
 // the debug log as well.
-void load_telemetry_file(DataContext& context, const std::filesystem::path& path);
+void load_telemetry_file(DataContext& context, const std::filesystem::path& path, const TelemetryLoadSeams& seams = {});
 
 }  // namespace lapscope

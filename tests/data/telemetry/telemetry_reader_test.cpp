@@ -6,6 +6,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -48,6 +49,26 @@ protected:
     }
 
     void load(const fs::path& path) { load_telemetry_file(test.context, path); }
+
+    // The demo outing, and the same outing of another driver whose name has the same length:
+    // two outings of one length that only their bytes tell apart.
+    static std::pair<std::string, std::string> demo_outings_of_one_length()
+    {
+        const std::string robin = make_demo_outing({});
+        std::string jamie = robin;
+        jamie.replace(jamie.find("Robin Hale"), 10, "Jamie Cole");
+        return {robin, jamie};
+    }
+
+    // The drivers of the outings in the store, in block order.
+    std::vector<std::string> outing_drivers() const
+    {
+        std::vector<std::string> names;
+        for (int b = 1; b <= store.block_count; ++b)
+            if (store.block_type[static_cast<std::size_t>(b)] == block_outing)
+                names.push_back(get_field_value(store.block_desc[static_cast<std::size_t>(b)], "DRIVER"));
+        return names;
+    }
 
     std::vector<std::string> column_names(int block)
     {
@@ -221,21 +242,12 @@ TEST_F(TelemetryReaderTest, RefusesVersionsBelowPointZeroFourAndReadsPointZeroFi
 // the first at its path; a file passed over loads again once another track's data replaced it.
 TEST_F(TelemetryReaderTest, OnlyTheFileLoadedLastIsNotLoadedAgain)
 {
-    const std::string robin = make_demo_outing({});
-    std::string jamie = robin;
-    jamie.replace(jamie.find("Robin Hale"), 10, "Jamie Cole");
-    const auto drivers = [&] {
-        std::vector<std::string> names;
-        for (int b = 1; b <= store.block_count; ++b)
-            if (store.block_type[static_cast<std::size_t>(b)] == block_outing)
-                names.push_back(get_field_value(store.block_desc[static_cast<std::size_t>(b)], "DRIVER"));
-        return names;
-    };
+    const auto [robin, jamie] = demo_outings_of_one_length();
 
     const fs::path path = test.root.write("sim/telemetry.spt", robin);
     load(path);
     load(path);
-    EXPECT_THAT(drivers(), ElementsAre("Robin Hale"));
+    EXPECT_THAT(outing_drivers(), ElementsAre("Robin Hale"));
     EXPECT_THAT(window.priority_calls, ElementsAre("raise", "normal", "raise"));
     EXPECT_THAT(window.busy_changes, ElementsAre(true, false));
     EXPECT_THAT(test.root.read("sim/lapscope/debug.log"),
@@ -243,14 +255,33 @@ TEST_F(TelemetryReaderTest, OnlyTheFileLoadedLastIsNotLoadedAgain)
 
     test.root.write("sim/telemetry.spt", jamie);
     load(path);
-    EXPECT_THAT(drivers(), ElementsAre("Robin Hale", "Jamie Cole"));
+    EXPECT_THAT(outing_drivers(), ElementsAre("Robin Hale", "Jamie Cole"));
     load(test.root.write("sim/copy.spt", jamie));  // the same bytes under another name
-    EXPECT_THAT(drivers(), ElementsAre("Robin Hale", "Jamie Cole"));
+    EXPECT_THAT(outing_drivers(), ElementsAre("Robin Hale", "Jamie Cole"));
 
     load(test.save(outing(3, "Otherring.gdb"), "other.spt"));
     load(path);
     EXPECT_EQ(store.current_track, "Marsden Park");
-    EXPECT_THAT(drivers(), ElementsAre("Jamie Cole"));
+    EXPECT_THAT(outing_drivers(), ElementsAre("Jamie Cole"));
+    EXPECT_TRUE(window.messages.empty());
+}
+
+// The simulator renames its next outing, of the same length, over the path just as a load opens
+// it: the outing shown and the digest that tells it again are both of the file opened, so the
+// next outing loads once when the path is loaded again, and then no more.
+TEST_F(TelemetryReaderTest, AnOutingWrittenOverThePathAsItIsOpenedLoadsOnceAfterIt)
+{
+    const auto [robin, jamie] = demo_outings_of_one_length();
+    const fs::path path = test.root.write("sim/telemetry.spt", robin);
+    const fs::path next = test.root.write("sim/next.spt", jamie);
+    TelemetryLoadSeams seams;
+    seams.file_opened = [&] { fs::rename(next, path); };
+
+    load_telemetry_file(test.context, path, seams);
+    EXPECT_THAT(outing_drivers(), ElementsAre("Robin Hale"));
+    load(path);
+    load(path);
+    EXPECT_THAT(outing_drivers(), ElementsAre("Robin Hale", "Jamie Cole"));
     EXPECT_TRUE(window.messages.empty());
 }
 
