@@ -18,8 +18,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <vector>
 #include <system_error>
+#include <vector>
 
 namespace lapscope::test {
 

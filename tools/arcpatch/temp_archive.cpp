@@ -1,5 +1,6 @@
 #include "temp_archive.h"
 
+#include "lapscope/data/base/kept_permissions.h"
 #include "own_files.h"
 
 #include <fcntl.h>
@@ -23,9 +24,6 @@ constexpr int claim_attempts = 20;
 // A run that makes temp$$$.mas at its name (where the file system cannot make unnamed files)
 // locks and marks it within this; an unmarked one that looks the same after it is not a run's.
 constexpr auto settle_time = std::chrono::milliseconds(50);
-// Only its owner may open temp$$$.mas until it is given the archive's permissions: it holds a
-// copy of the archive, which may be private.
-constexpr mode_t private_mode = 0600;
 // How often a run waiting for its turn at temp$$$.mas looks at it again.
 constexpr auto turn_poll_interval = std::chrono::milliseconds(50);
 
@@ -153,7 +151,8 @@ std::optional<File> link_to_name(File unnamed, const std::filesystem::path& temp
 // Nothing when the name is taken, or when the file is moved away before it is locked.
 std::optional<File> make_at_name(const std::filesystem::path& temp, const RunSeams& seams)
 {
-    const int made = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, private_mode);
+    const int made = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                            lapscope::private_file_mode);
     if (made < 0 && errno != EEXIST)
         fail_with_errno("Cannot create", temp);
     if (made < 0)
@@ -169,7 +168,7 @@ std::optional<File> make_at_name(const std::filesystem::path& temp, const RunSea
 // system can make unnamed files, just after elsewhere. Nothing when the name is taken.
 std::optional<File> make(const std::filesystem::path& temp, const RunSeams& seams)
 {
-    const int unnamed = ::open(temp.parent_path().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, private_mode);
+    const int unnamed = ::open(temp.parent_path().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, lapscope::private_file_mode);
     if (unnamed >= 0)
         return link_to_name(File::adopt(unnamed, temp), temp, seams);
     if (!cannot_make_unnamed(errno))

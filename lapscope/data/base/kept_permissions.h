@@ -11,6 +11,10 @@
 
 namespace lapscope {
 
+// What a file made to take another's place is made with: only its owner may open it until it is
+// given the other's permissions.
+inline constexpr mode_t private_file_mode = S_IRUSR | S_IWUSR;
+
 // Gives an open file a mode, as fchmod does (0, or -1 with errno).
 using ModeSetter = std::function<int(int fd, mode_t mode)>;
 

@@ -82,7 +82,7 @@ std::optional<std::string> replace_file(const std::filesystem::path& target, std
     // A file that replaces another is private until it is written; a new one is made as any.
     const std::optional<KeptPermissions> old = KeptPermissions::of(target);
     std::filesystem::path temporary;
-    const int fd = create_temporary_beside(target, old ? S_IRUSR | S_IWUSR : 0666, temporary);
+    const int fd = create_temporary_beside(target, old ? private_file_mode : 0666, temporary);
     if (fd < 0)
         return std::strerror(errno);
 
