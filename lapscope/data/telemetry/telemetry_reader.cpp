@@ -397,7 +397,7 @@ std::optional<FileDigest> digest_if_same_length(const TelemetryStore& store, con
     return file_digest(file);
 }
 
-// Why no read is tried: no file, a folder or an empty file.
+// Why no read is tried: no file, or a folder or anything else but a plain file.
 std::optional<std::string> unreadable_file_problem(const fs::path& path)
 {
     std::error_code error;
@@ -408,8 +408,6 @@ std::optional<std::string> unreadable_file_problem(const fs::path& path)
         return "The telemetry file is a folder, not a file. Nothing was loaded.";
     if (!fs::is_regular_file(status))
         return "The telemetry file is not a plain file. Nothing was loaded.";
-    if (fs::file_size(path, error) == 0 && !error)
-        return "The telemetry file is empty. Nothing was loaded.";
     return std::nullopt;
 }
 
@@ -462,6 +460,10 @@ void load_telemetry_file(DataContext& context, const fs::path& path, const Telem
         length = file->size();
     } catch (const std::runtime_error&) {
         tell_load_problem(context, std::string(read_failure_text), path);
+        return;
+    }
+    if (length == 0) {
+        tell_load_problem(context, "The telemetry file is empty. Nothing was loaded.", path);
         return;
     }
     const std::optional<FileDigest> same_length_digest = digest_if_same_length(store, *file, length);
