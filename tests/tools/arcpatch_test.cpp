@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <cerrno>
 #include <chrono>
 #include <iostream>
@@ -486,6 +487,190 @@ TEST_F(ArcpatchTest, NewArchiveIsOpenToNobodyElseUntilItIsWritten)
             EXPECT_EQ(parse_mas(read_file(archive)).count, 4);
             EXPECT_EQ(permissions_of(archive), before);
         }
+}
+
+// A run killed at any step leaves nothing that others may open outside the archive's folder:
+// temp$$$.mas is owner-only for its whole life in the current folder, open to all here, and the
+// new archive is given the archive's permissions only beside it. The archive keeps its bytes and
+// permissions, and the next run clears all that the killed one left.
+TEST_F(ArcpatchTest, RunKilledAtAnyStepLeavesNothingOpenOutsideTheArchivesFolder)
+{
+    if (!may_act_as_other_users())
+        GTEST_SKIP() << "only root can act as another user";
+    using arcpatch::Step;
+    const struct {
+        Step step;
+        bool across;
+    } kills[] = {
+        {Step::temp_archive_made, false},
+        {Step::temp_archive_part_written, false},
+        {Step::archive_about_to_be_replaced, false},
+        {Step::new_archive_beside, false},
+        {Step::new_archive_given_permissions, false},
+        {Step::copy_beside_part_written, true},
+        {Step::new_archive_beside, true},
+        {Step::new_archive_given_permissions, true},
+    };
+    const PrivateFile shared_archive{0664, 002, "u::rw-,u:" + std::to_string(other_user) + ":rw-,g::rw-,m::rw-,o::r--"};
+    TempFolder current_folder;
+    ASSERT_EQ(::chmod(current_folder.path().c_str(), 01777), 0);
+    const Contents original{{"first.tga", noise(300'000, 1)}, {"second.dat", picture_data(300, 2)}};
+    const std::string logo = picture_data(800, 5);
+    write_file(folder.file("logo.bmp"), logo);
+    // What others may do with each file in the current folder.
+    const auto open_to_others = [&] {
+        std::vector<std::string> open;
+        for (const std::string& name : current_folder.names())
+            if (const std::string access = others_access(current_folder.file(name)); access != "nobody else")
+                open.push_back(name + ": " + access);
+        return open;
+    };
+
+    for (const auto& kill : kills) {
+        SCOPED_TRACE("killed at step " + std::to_string(static_cast<int>(kill.step)) +
+                     (kill.across ? ", across file systems" : ""));
+        write_file(archive, compressed_archive(original));
+        if (!shared_archive.give_to(archive))
+            GTEST_SKIP() << "the file system keeps no ACLs";
+        const Permissions before = permissions_of(archive);
+        const std::string bytes_before = read_file(archive);
+        BackgroundRun killed(import_run(archive, folder.file("logo.bmp"), holding_at(kill.step, kill.across)),
+                             current_folder.path());
+        ASSERT_TRUE(killed.await_output("held\n"));
+        EXPECT_TRUE(open_to_others().empty()) << ::testing::PrintToString(open_to_others());
+        killed.kill();
+        EXPECT_TRUE(open_to_others().empty()) << ::testing::PrintToString(open_to_others());
+        EXPECT_TRUE(same_bytes(read_file(archive), bytes_before));
+        EXPECT_EQ(permissions_of(archive), before);
+
+        const ToolRun next = arcpatch_in(current_folder.path(), {archive.string(), folder.file("logo.bmp").string()});
+
+        EXPECT_EQ(next.output, start_lines + "LOGO.BMP added.\n");
+        EXPECT_TRUE(holds_exactly(archive, with(original, "LOGO.BMP", logo)));
+        EXPECT_EQ(permissions_of(archive), before);
+        EXPECT_TRUE(current_folder.names().empty());
+        EXPECT_EQ(folder.names(), (std::vector<std::string>{"game.mas", "logo.bmp"}));
+    }
+}
+
+// Users of one group share a folder (2775): a run of one holds temp$$$.mas, which only they may
+// open, and a run of the other still waits its turn, as a run of the same user does. What a killed
+// run left there is only its user's to clear: the other is told whose it is and what to do.
+TEST_F(ArcpatchTest, AnotherUsersRunWaitsForItsTurnAndIsToldWhoseLeftOverIsInTheWay)
+{
+    if (!may_act_as_other_users())
+        GTEST_SKIP() << "only root can act as another user";
+    ASSERT_EQ(::chown(folder.path().c_str(), 0, shared_group), 0);
+    ASSERT_EQ(::chmod(folder.path().c_str(), 02775), 0);
+    const fs::path temp_archive = folder.file("temp$$$.mas");
+    const fs::path their_archive = folder.file("theirs.mas");
+    const Contents original{{"first.tga", noise(300'000, 1)}, {"second.dat", picture_data(300, 2)}};
+    const std::string logo = picture_data(800, 5);
+    const fs::path logo_file = folder.write("logo.bmp", logo);
+    const auto their_run = [&] {
+        if (!become(other_user, shared_group))
+            return 126;
+        return import_run(their_archive, logo_file, {})();
+    };
+    const auto holding_temp_archive = [&] {
+        arcpatch::TempArchive temp(temp_archive, [] {});
+        hold_here();
+        return 0;
+    };
+    const auto write_their_archive = [&] {
+        write_file(their_archive, compressed_archive(original));
+        ASSERT_EQ(::chown(their_archive.c_str(), other_user, shared_group), 0);
+    };
+
+    write_their_archive();
+    BackgroundRun holder(holding_temp_archive, folder.path());
+    ASSERT_TRUE(holder.await_output("held\n"));
+    EXPECT_EQ(others_access(temp_archive), "nobody else");
+    BackgroundRun theirs(their_run, folder.path());
+    const std::string waiting = "temp$$$.mas in " + folder.path().string() +
+                                " is in use by another arcpatch run; waiting until it has finished.\n";
+    ASSERT_TRUE(theirs.await_output(waiting));
+    holder.release();
+    const ToolRun waited = theirs.finish();
+
+    EXPECT_EQ(waited.exit_code, 0);
+    EXPECT_EQ(waited.output, waiting + "LOGO.BMP added.\n");
+    EXPECT_TRUE(holds_exactly(their_archive, with(original, "LOGO.BMP", logo)));
+
+    write_their_archive();
+    BackgroundRun killed(holding_temp_archive, folder.path());
+    ASSERT_TRUE(killed.await_output("held\n"));
+    killed.kill();
+    const ToolRun refused = BackgroundRun(their_run, folder.path()).finish();
+
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_EQ(refused.output, "temp$$$.mas in " + folder.path().string() +
+                                  " belongs to user root and no run is using it (it may be left by a run of theirs "
+                                  "that was killed); arcpatch removes only your own, so nothing was changed. Ask root "
+                                  "to remove it, or run arcpatch from another folder.\n");
+    EXPECT_TRUE(holds_exactly(their_archive, original));
+    EXPECT_TRUE(fs::exists(temp_archive));
+}
+
+// The archive's owner changes its mode, group and ACL while a run waits for its turn at
+// temp$$$.mas: the run gives the new archive the permissions as they are when it is done.
+TEST_F(ArcpatchTest, PermissionsChangedWhileARunWaitsStand)
+{
+    const std::optional<gid_t> group = another_group();
+    if (!group)
+        GTEST_SKIP() << "no other group to give the archive";
+    const PrivateFile changed{0640, 022, "u::rw-,u:" + std::to_string(other_user) + ":rw-,g::r--,m::rw-,o::---"};
+    const Contents original{{"first.tga", noise(300'000, 1)}, {"second.dat", picture_data(300, 2)}};
+    write_file(archive, compressed_archive(original));
+    ASSERT_EQ(::chmod(archive.c_str(), 0644), 0);
+    const fs::path other_archive = folder.file("other.mas");
+    write_file(other_archive, compressed_archive(original));
+    write_file(folder.file("logo.bmp"), "logo");
+    BackgroundRun holder(import_run(other_archive, folder.file("logo.bmp"),
+                                    holding_at(arcpatch::Step::temp_archive_part_written)),
+                         folder.path());
+    ASSERT_TRUE(holder.await_output("held\n"));
+    BackgroundRun waiting(tool_path("arcpatch"), {"game.mas", "logo.bmp"}, folder.path());
+    ASSERT_TRUE(waiting.await_output("is in use by another arcpatch run; waiting until it has finished.\n"));
+
+    if (!changed.give_to(archive))
+        GTEST_SKIP() << "the file system keeps no ACLs";
+    const Permissions after_change = permissions_of(archive);
+    holder.release();
+
+    EXPECT_EQ(holder.finish().exit_code, 0);
+    EXPECT_EQ(waiting.finish().exit_code, 0);
+    EXPECT_EQ(parse_mas(read_file(archive)).count, 3);
+    EXPECT_EQ(permissions_of(archive), after_change);
+}
+
+// A name as long as the folder takes (255 bytes) leaves no room to add to it: the file beside the
+// archive gets a shorter form of it, and the next run still knows that as the archive's own.
+TEST_F(ArcpatchTest, ArchiveWithTheLongestNameIsChanged)
+{
+    const fs::path longest = folder.file(std::string(251, 'a') + ".mas");
+    const Contents original{{"first.tga", noise(3000, 1)}};
+    write_file(folder.file("logo.bmp"), "logo");
+    for (const bool across : {false, true}) {
+        SCOPED_TRACE(across ? "copied beside it" : "moved beside it");
+        write_file(longest, compressed_archive(original));
+        const arcpatch::RunSeams seams = across ? across_file_systems() : arcpatch::RunSeams{};
+        arcpatch::RunSeams killed_seams = seams;
+        killed_seams.at_step = [](arcpatch::Step step) {
+            if (step == arcpatch::Step::new_archive_given_permissions)
+                ::raise(SIGKILL);
+        };
+        BackgroundRun(import_run(longest, folder.file("logo.bmp"), killed_seams), folder.path()).finish();
+        EXPECT_EQ(folder.names().size(), across ? 4u : 3u) << "the archive, its new form beside it, the new file, "
+                                                              "and temp$$$.mas where it was copied";
+
+        const ToolRun run = BackgroundRun(import_run(longest, folder.file("logo.bmp"), seams), folder.path()).finish();
+
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.output, "LOGO.BMP added.\n");
+        EXPECT_TRUE(holds_exactly(longest, with(original, "LOGO.BMP", "logo")));
+        EXPECT_EQ(folder.names(), (std::vector<std::string>{longest.filename().string(), "logo.bmp"}));
+    }
 }
 
 // The set-id bits stay when the archive's owner patches it, though a write by an owner without

@@ -291,6 +291,46 @@ TEST_F(TermsetTest, DictionaryKeepsItsAclAndItsSetIdBitsOnlyWithItsOwner)
     }
 }
 
+// The dictionary's owner changes its mode, group and ACL while a run waits for its turn: the run
+// gives the new dictionary the permissions as they are when it is done.
+TEST_F(TermsetTest, PermissionsChangedWhileARunWaitsStand)
+{
+    if (!may_act_as_other_users())
+        GTEST_SKIP() << "only root can give the file another group";
+    const PrivateFile changed{0640, 022, "u::rw-,u:" + std::to_string(other_user) + ":rw-,g::r--,m::rw-,o::---"};
+    write_file(dictionary, "\"A\" = \"1\"\r\n");
+    ASSERT_EQ(::chmod(dictionary.c_str(), 0644), 0);
+    BackgroundRun holder([&] { return termset::set_dictionary_entry(dictionary, "X", "10", std::cout, hold_here); },
+                         folder.path());
+    ASSERT_TRUE(holder.await_output("held\n"));
+    BackgroundRun waiting(tool_path("termset"), {"telem.dic", "Y", "20"}, folder.path());
+    ASSERT_TRUE(waiting.await_output("waiting until it has finished.\n"));
+
+    if (!changed.give_to(dictionary))
+        GTEST_SKIP() << "the file system keeps no ACLs";
+    const Permissions after_change = permissions_of(dictionary);
+    holder.release();
+
+    EXPECT_EQ(holder.finish().exit_code, 0);
+    EXPECT_EQ(waiting.finish().exit_code, 0);
+    EXPECT_EQ(read_file(dictionary), "\"A\" = \"1\"\r\n" + entry("X", "10") + entry("Y", "20"));
+    EXPECT_EQ(permissions_of(dictionary), after_change);
+}
+
+// A name as long as the folder takes (255 bytes) leaves no room to add to it: the new
+// dictionary is written under a shorter form of it.
+TEST_F(TermsetTest, DictionaryWithTheLongestNameIsSet)
+{
+    const std::string longest = std::string(251, 'd') + ".dic";
+    write_file(folder.file(longest), "\"A\" = \"1\"\r\n");
+
+    const ToolRun run = termset({longest, "X", "10"});
+
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(read_file(folder.file(longest)), "\"A\" = \"1\"\r\n" + entry("X", "10"));
+    EXPECT_EQ(folder.names(), std::vector<std::string>{longest});
+}
+
 TEST_F(TermsetTest, UnreadableFileEndsWithExitCode1)
 {
     fs::create_directory(dictionary);  // exists, but reading it fails even for root

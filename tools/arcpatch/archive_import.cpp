@@ -1,7 +1,7 @@
 #include "archive_import.h"
 
 #include "archive_rewrite.h"
-#include "copy_beside.h"
+#include "archive_beside.h"
 #include "file_io.h"
 #include "own_files.h"
 #include "temp_archive.h"
@@ -48,7 +48,7 @@ void refuse_the_temp_name(const std::filesystem::path& file, std::string_view ro
 // being written, and the copies beside it.
 void clear_left_overs(const LockedArchive& archive)
 {
-    remove_mark(archive.file.descriptor());
+    disown(archive.file.descriptor());
     remove_left_over_copies(link_target::resolved(archive.file.path()));
 }
 

@@ -1,42 +1,33 @@
 #include "archive_rewrite.h"
 
-#include "copy_beside.h"
-#include "lapscope/data/base/kept_permissions.h"
+#include "archive_beside.h"
 #include "temp_archive.h"
 #include "tools/link_target.h"
 
 namespace arcpatch {
 namespace {
 
-// The archive's permissions come once the last byte is written: temp$$$.mas is private until
-// then, and a write would clear their set-id bits.
-void write_temp_archive(const File& archive, File& temp, const NewArchive& content,
-                        const lapscope::KeptPermissions& permissions, const RunSeams& seams)
+// temp$$$.mas stays private: the archive's permissions come only beside the archive.
+void write_temp_archive(const File& archive, File& temp, const NewArchive& content, const RunSeams& seams)
 {
     temp.write(content.directory);
     archive.copy_range_to(temp, content.before.from, content.before.to);
     seams.at_step(Step::temp_archive_part_written);
     temp.write(content.stored);
     archive.copy_range_to(temp, content.after.from, content.after.to);
-    permissions.give_to(temp.descriptor());
     temp.sync();
 }
 
 // Renames over the archive, never deleting it first, so it is whole whatever fails. An archive
 // reached through a symbolic link is replaced where it lies, and the link stays. temp$$$.mas
-// keeps its mark until the new archive is in place: a run killed meanwhile leaves a left-over
+// keeps its mark until it has left the current folder: a run killed meanwhile leaves a left-over
 // that the next run takes over.
-void move_over_archive(const std::filesystem::path& archive, TempArchive& temp,
-                       const lapscope::KeptPermissions& permissions, const RunSeams& seams)
+void move_over_archive(const File& archive, TempArchive& temp, const RunSeams& seams)
 {
-    const std::filesystem::path target = link_target::resolved(archive);
-    if (temp.rename_over(target, seams.rename))
-        return;
     try {
-        move_by_copy_beside(temp.file(), target, permissions, seams);
-        temp.remove();
+        replace_from_beside(temp, archive, link_target::resolved(archive.path()), seams);
     } catch (const Failure& failure) {
-        throw Failure("Unable to replace " + archive.string() + " by temp$$$.mas (" + failure.what() +
+        throw Failure("Unable to replace " + archive.path().string() + " by temp$$$.mas (" + failure.what() +
                       "); the archive is unchanged.");
     }
 }
@@ -52,13 +43,12 @@ void print_waiting(std::ostream& out, const std::filesystem::path& temp)
 
 void rewrite_archive(const File& archive, const NewArchive& content, std::ostream& out, const RunSeams& seams)
 {
-    const lapscope::KeptPermissions permissions(archive.descriptor(), archive.status());
     const std::filesystem::path name = temp_archive_path();
     TempArchive temp(
         name, [&] { print_waiting(out, name); }, seams);
-    write_temp_archive(archive, temp.file(), content, permissions, seams);
+    write_temp_archive(archive, temp.file(), content, seams);
     seams.at_step(Step::archive_about_to_be_replaced);
-    move_over_archive(archive.path(), temp, permissions, seams);
+    move_over_archive(archive, temp, seams);
 }
 
 }  // namespace arcpatch

@@ -26,7 +26,7 @@ struct NewArchive {
 
 // Claims temp$$$.mas (saying so and waiting while another run holds it), writes the new
 // archive to it from the old one, open and locked as `archive`, and moves it into the old one's
-// place with the old one's group and mode. Throws Failure with a printable message; the archive
+// place with the group, mode and ACL the old one has by then. Throws Failure with a printable message; the archive
 // is then as it was.
 void rewrite_archive(const File& archive, const NewArchive& content, std::ostream& out, const RunSeams& seams);
 

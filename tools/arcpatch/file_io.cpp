@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -124,6 +125,11 @@ struct stat File::status() const
     if (::fstat(fd_, &status) != 0)
         fail("Cannot read the attributes of");
     return status;
+}
+
+int rename_to_new_name(const char* from, const char* to)
+{
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
 }
 
 bool is_at_name(int fd, const std::filesystem::path& path)

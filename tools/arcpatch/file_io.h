@@ -40,6 +40,8 @@ public:
     static File create_unique(const std::filesystem::path& prefix);
     // Takes over an open descriptor of the file at `path`.
     static File adopt(int fd, std::filesystem::path path) { return File(fd, std::move(path)); }
+    // This open file, which now lies at `path`.
+    File at_name(std::filesystem::path path) && { return File(std::exchange(fd_, -1), std::move(path)); }
     File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
     File(const File&) = delete;
     File& operator=(const File&) = delete;
@@ -71,6 +73,10 @@ private:
 
 // Throws Failure "<action> <path>: <why>", with the reason and number of errno.
 [[noreturn]] void fail_with_errno(std::string_view action, const std::filesystem::path& path);
+
+// Moves a file to a new name, never over a file there (renameat2 with RENAME_NOREPLACE): 0, or
+// -1 with errno (EEXIST when the name is taken, EXDEV across file systems).
+int rename_to_new_name(const char* from, const char* to);
 
 // Whether the descriptor's file is the one at `path` now (not a link, not a newer file).
 bool is_at_name(int fd, const std::filesystem::path& path);

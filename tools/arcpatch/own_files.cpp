@@ -1,12 +1,16 @@
 #include "own_files.h"
 
-#include "file_io.h"
+#include "lock_table.h"
 
+#include "lapscope/data/base/kept_permissions.h"
+
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -15,15 +19,34 @@ namespace {
 
 constexpr const char* mark_name = "user.arcpatch";
 
+// The byte a live run locks besides its flock ("arcpatch" read as a number): far past the end of
+// any archive, so the lock stops no read or write.
+constexpr off_t live_run_byte = 0x6172637061746368;
+
 std::string_view mark_value(OwnFile kind)
 {
     return kind == OwnFile::temp_archive ? "temp archive" : "archive copy";
+}
+
+// A lock on the open file itself (fcntl's open file description lock), not on the process, so it
+// lasts as long as the flock and goes with it.
+int set_live_run_lock(int fd, short type)
+{
+    struct flock range {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_start = live_run_byte;
+    range.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &range);
 }
 
 void lock(int fd, const std::filesystem::path& path)
 {
     if (::flock(fd, LOCK_EX) != 0)
         fail_with_errno("Cannot lock", path);
+    // Where the file system has no such locks the file is only flocked: other runs then see it held,
+    // but not as a run's new archive, and do not wait for it.
+    set_live_run_lock(fd, F_WRLCK);
 }
 
 void mark(int fd, OwnFile kind)
@@ -32,7 +55,42 @@ void mark(int fd, OwnFile kind)
     ::fsetxattr(fd, mark_name, value.data(), value.size(), 0);  // where it fails the file stays unmarked
 }
 
+bool has_mark(int fd)
+{
+    std::string value(32, '\0');
+    const ssize_t length = ::fgetxattr(fd, mark_name, value.data(), value.size());
+    if (length < 0)
+        return false;
+    value.resize(static_cast<std::size_t>(length));
+    return value == mark_value(OwnFile::temp_archive) || value == mark_value(OwnFile::archive_copy);
+}
+
 }  // namespace
+
+std::optional<File> make_unnamed(const std::filesystem::path& folder, OwnFile kind,
+                                 const std::filesystem::path& shown_as)
+{
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, lapscope::private_file_mode);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+        return std::nullopt;
+    if (fd < 0)
+        fail_with_errno("Cannot write in the folder", folder);
+    File file = File::adopt(fd, shown_as);
+    lock(fd, shown_as);
+    mark(fd, kind);
+    return file;
+}
+
+bool link_to_name(const File& unnamed, const std::filesystem::path& name)
+{
+    // Linking by descriptor (AT_EMPTY_PATH) needs a capability; its /proc entry does not.
+    const std::string by_descriptor = "/proc/self/fd/" + std::to_string(unnamed.descriptor());
+    if (::linkat(AT_FDCWD, by_descriptor.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    if (errno != EEXIST)
+        fail_with_errno("Cannot create", name);
+    return false;
+}
 
 bool lock_and_mark(int fd, const std::filesystem::path& path, OwnFile kind)
 {
@@ -43,29 +101,25 @@ bool lock_and_mark(int fd, const std::filesystem::path& path, OwnFile kind)
     return true;
 }
 
-void lock_and_mark_unnamed(int fd, const std::filesystem::path& path, OwnFile kind)
+Holder holder_of(const struct stat& status)
 {
-    lock(fd, path);
-    mark(fd, kind);
+    const std::vector<HeldLock> locks = locks_held_on(status);
+    if (std::ranges::any_of(locks,
+                            [](const HeldLock& held) { return !held.whole_file && held.start == live_run_byte; }))
+        return Holder::live_run;
+    return locks.empty() ? Holder::nobody : Holder::other;
 }
 
-bool has_mark(int fd, OwnFile kind)
-{
-    const std::string_view expected = mark_value(kind);
-    std::string value(expected.size() + 1, '\0');  // room for one more: a longer value is no match
-    const ssize_t length = ::fgetxattr(fd, mark_name, value.data(), value.size());
-    return length >= 0 && std::string_view(value).substr(0, static_cast<std::size_t>(length)) == expected;
-}
-
-void remove_mark(int fd)
+void disown(int fd)
 {
     ::fremovexattr(fd, mark_name);
+    set_live_run_lock(fd, F_UNLCK);
 }
 
-bool is_left_over(int fd, OwnFile kind)
+bool is_left_over(int fd)
 {
     struct stat status {};
-    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && has_mark(fd, kind);
+    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && has_mark(fd);
 }
 
 }  // namespace arcpatch

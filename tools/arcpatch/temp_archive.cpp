@@ -4,6 +4,7 @@
 #include "own_files.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,13 +23,19 @@ namespace {
 // steps: after this many, it is busy. A wait for another run's turn is no spoilt try.
 constexpr int claim_attempts = 20;
 // A run that makes temp$$$.mas at its name (where the file system cannot make unnamed files)
-// locks and marks it within this; an unmarked one that looks the same after it is not a run's.
+// locks and marks it within this; a file that keeps this run out and looks the same after it
+// is no run's that is about to begin.
 constexpr auto settle_time = std::chrono::milliseconds(50);
 // How often a run waiting for its turn at temp$$$.mas looks at it again.
 constexpr auto turn_poll_interval = std::chrono::milliseconds(50);
 
-// Device and inode; both zero where they cannot be read.
+// Device and inode.
 using FileId = std::pair<dev_t, ino_t>;
+
+FileId file_id(const struct stat& status)
+{
+    return {status.st_dev, status.st_ino};
+}
 
 std::string held_message(const std::filesystem::path& temp)
 {
@@ -51,100 +58,74 @@ std::string not_waited_for_message(const std::filesystem::path& temp)
            "has finished.";
 }
 
-// The existing temp$$$.mas, open but not locked; nothing when it is gone meanwhile.
-std::optional<File> open_existing(const std::filesystem::path& temp)
+std::string user_name(uid_t uid)
 {
-    const int fd = ::open(temp.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && errno == ELOOP)
-        throw Failure(temp.string() + " is a symbolic link; arcpatch does not write through it, so nothing was "
-                                      "changed. Remove the link and try again.");
-    if (fd < 0 && errno != ENOENT)
-        fail_with_errno("Cannot open", temp);
-    if (fd < 0)
-        return std::nullopt;
-    return File::adopt(fd, temp);
+    const passwd* entry = ::getpwuid(uid);
+    return entry ? std::string(entry->pw_name) : "with id " + std::to_string(uid);
 }
 
-// How this run's turn at the existing temp$$$.mas went.
-enum class Turn {
-    taken,           // this run holds its lock
-    gone,            // it left the name meanwhile: moved over its archive by the run we waited for, say
-    not_waited_for,  // another holds it that may itself be waiting (see take_turn)
-};
-
-// Locks the existing temp$$$.mas, open as `fd`, waiting while another run writes its new archive
-// there: that run waits for nothing more, so the wait ends. Any other holder is not waited for:
-// a run whose archive this file is (a user's archive named temp$$$.mas, say) may be waiting for
-// this run's archive, and then neither would ever go on. The holder is looked at again and again
-// rather than waited for in flock, since what it holds the file for may change meanwhile.
-Turn take_turn(int fd, const std::filesystem::path& temp, const std::function<void()>& on_wait)
+std::string other_users_message(const std::filesystem::path& temp, uid_t owner)
 {
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            fail_with_errno("Cannot lock", temp);
-        if (!is_at_name(fd, temp))
-            return Turn::gone;
-        if (!has_mark(fd, OwnFile::temp_archive))
-            return Turn::not_waited_for;
-        on_wait();
-        std::this_thread::sleep_for(turn_poll_interval);
-    }
-    return Turn::taken;
+    const std::string owner_name = user_name(owner);
+    return "temp$$$.mas in " + temp.parent_path().string() + " belongs to user " + owner_name +
+           " and no run is using it (it may be left by a run of theirs that was killed); arcpatch removes only "
+           "your own, so nothing was changed. Ask " +
+           owner_name + " to remove it, or run arcpatch from another folder.";
 }
 
-FileId file_id(int fd)
+std::string link_message(const std::filesystem::path& temp)
+{
+    return temp.string() +
+           " is a symbolic link; arcpatch does not write through it, so nothing was changed. Remove the link and try "
+           "again.";
+}
+
+// The status of what stands at temp$$$.mas; nothing when the name is free again.
+std::optional<struct stat> status_at_name(const std::filesystem::path& temp)
 {
     struct stat status {};
-    if (::fstat(fd, &status) != 0)
-        return {};
-    return {status.st_dev, status.st_ino};
+    if (::lstat(temp.c_str(), &status) != 0) {
+        if (errno != ENOENT)
+            fail_with_errno("Cannot open", temp);
+        return std::nullopt;
+    }
+    if (S_ISLNK(status.st_mode))
+        throw Failure(link_message(temp));
+    return status;
 }
 
-// An existing temp$$$.mas that keeps this run from claiming the name: no run has marked it.
-struct Unmarked {
+// What keeps this run from making temp$$$.mas, and what it says if it keeps it out for good.
+struct Blocker {
     FileId id;
-    bool held;  // by another, which this run does not wait for
+    std::string message;
 };
 
-// Looks at the existing temp$$$.mas, waiting for the turn while a run writes its new archive
-// there. Nothing when the name is to be tried again at once: the file has left it, or it was a
-// left-over and is removed. The file is closed again on return.
-std::optional<Unmarked> look_at(File existing, const std::function<void()>& on_wait)
+// The existing temp$$$.mas, of `status`, that no run holds: removed when a killed run of this user
+// left it. Nothing when the name is to be tried again at once: the file has left it, another run
+// has just taken it, or it was a left-over and is gone.
+std::optional<Blocker> take_over_left_over(const std::filesystem::path& temp, const struct stat& status)
 {
-    const int fd = existing.descriptor();
-    const std::filesystem::path& temp = existing.path();
-    const Turn turn = take_turn(fd, temp, on_wait);
-    if (turn == Turn::gone || (turn == Turn::taken && !is_at_name(fd, temp)))
-        return std::nullopt;  // another run's file, renamed or taken over before our lock
-    if (turn == Turn::taken && is_left_over(fd, OwnFile::temp_archive)) {
+    if (status.st_uid != ::geteuid())
+        return Blocker{file_id(status), other_users_message(temp, status.st_uid)};
+    const int fd = ::open(temp.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT)
+        return std::nullopt;
+    if (fd < 0)
+        fail_with_errno("Cannot open", temp);
+    const File existing = File::adopt(fd, temp);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            fail_with_errno("Cannot lock", temp);
+        return std::nullopt;
+    }
+    if (!is_at_name(fd, temp))
+        return std::nullopt;
+    if (is_left_over(fd)) {
         if (::unlink(temp.c_str()) != 0)
             fail_with_errno("Cannot remove the left-over", temp);
         return std::nullopt;
     }
-    return Unmarked{file_id(fd), turn == Turn::not_waited_for};
-}
-
-// Whether `error_number`, from making an unnamed file, says that the file system cannot make
-// one (some network and older ones do not).
-bool cannot_make_unnamed(int error_number)
-{
-    return error_number == EOPNOTSUPP || error_number == EISDIR || error_number == EINVAL;
-}
-
-// Links `unnamed` to `temp` once it is locked and marked, never over what stands there. Nothing
-// when the name is taken.
-std::optional<File> link_to_name(File unnamed, const std::filesystem::path& temp, const RunSeams& seams)
-{
-    lock_and_mark_unnamed(unnamed.descriptor(), temp, OwnFile::temp_archive);
-    // Linking by descriptor (AT_EMPTY_PATH) needs a capability; its /proc entry does not.
-    const std::string by_descriptor = "/proc/self/fd/" + std::to_string(unnamed.descriptor());
-    if (::linkat(AT_FDCWD, by_descriptor.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-        if (errno == EEXIST)
-            return std::nullopt;
-        fail_with_errno("Cannot create", temp);
-    }
-    seams.at_step(Step::temp_archive_made);
-    return unnamed;
+    return Blocker{file_id(status), foreign_message(temp)};
 }
 
 // Made at `temp`, then locked and marked: a run that looks at it meanwhile finds it unmarked.
@@ -168,42 +149,50 @@ std::optional<File> make_at_name(const std::filesystem::path& temp, const RunSea
 // system can make unnamed files, just after elsewhere. Nothing when the name is taken.
 std::optional<File> make(const std::filesystem::path& temp, const RunSeams& seams)
 {
-    const int unnamed = ::open(temp.parent_path().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, lapscope::private_file_mode);
-    if (unnamed >= 0)
-        return link_to_name(File::adopt(unnamed, temp), temp, seams);
-    if (!cannot_make_unnamed(errno))
-        fail_with_errno("Cannot create", temp);
-    return make_at_name(temp, seams);
+    std::optional<File> unnamed = make_unnamed(temp.parent_path(), OwnFile::temp_archive, temp);
+    if (!unnamed)
+        return make_at_name(temp, seams);
+    if (!link_to_name(*unnamed, temp))
+        return std::nullopt;
+    seams.at_step(Step::temp_archive_made);
+    return unnamed;
 }
 
-// A file made by this run at `temp`, locked and marked by it. A run looking at one made at the
-// name before it is locked lets go at once.
+// A file made by this run at `temp`, locked and marked by it. Whether another run holds what
+// stands there is read from the kernel's table of locks, so the file of another user's run,
+// which only they may open, is waited for as well.
 File claim(const std::filesystem::path& temp, const std::function<void()>& on_wait, const RunSeams& seams)
 {
     bool said_waiting = false;
-    FileId unmarked_before{};
+    std::optional<FileId> blocked_before;
     int spoilt_tries = 0;
     while (spoilt_tries < claim_attempts) {
         if (std::optional<File> made = make(temp, seams))
             return std::move(*made);
-        std::optional<File> existing = open_existing(temp);
-        if (!existing) {
+        const std::optional<struct stat> status = status_at_name(temp);
+        if (!status) {
             ++spoilt_tries;
             continue;
         }
-        bool waited = false;
-        const std::optional<Unmarked> unmarked = look_at(std::move(*existing), [&] {
-            waited = true;
+        const Holder holder = holder_of(*status);
+        if (holder == Holder::live_run) {
             if (!std::exchange(said_waiting, true))
                 on_wait();
-        });
-        spoilt_tries += waited ? 0 : 1;
-        if (!unmarked)
+            std::this_thread::sleep_for(turn_poll_interval);
             continue;
-        // Either a run has only just made it at its name, or it is no new archive of arcpatch's.
-        if (unmarked->id != FileId{} && unmarked->id == unmarked_before)
-            throw Failure(unmarked->held ? not_waited_for_message(temp) : foreign_message(temp));
-        unmarked_before = unmarked->id;
+        }
+        ++spoilt_tries;
+        // Another holder may itself be waiting for this run's archive: a run whose archive the
+        // file is, say. Waiting for it could make both wait for ever.
+        const std::optional<Blocker> blocker = holder == Holder::other
+                                                   ? Blocker{file_id(*status), not_waited_for_message(temp)}
+                                                   : take_over_left_over(temp, *status);
+        if (!blocker)
+            continue;
+        // Either a run has only just made it at its name, or it keeps this run out for good.
+        if (blocker->id == blocked_before)
+            throw Failure(blocker->message);
+        blocked_before = blocker->id;
         std::this_thread::sleep_for(settle_time);
     }
     throw Failure(held_message(temp));
@@ -231,12 +220,15 @@ void TempArchive::remove()
     file_.remove_if_at_name();
 }
 
-bool TempArchive::rename_over(const std::filesystem::path& target, RenameFunction rename)
+std::optional<File> TempArchive::move_to(const std::filesystem::path& name, RenameFunction move)
 {
-    if (!is_at_name(file_.descriptor(), path()) || rename(path().c_str(), target.c_str()) != 0)
-        return false;
-    remove_mark(file_.descriptor());  // the new archive is no left-over
-    return true;
+    if (!is_at_name(file_.descriptor(), path())) {
+        errno = ENOENT;
+        return std::nullopt;
+    }
+    if (move(path().c_str(), name.c_str()) != 0)
+        return std::nullopt;
+    return std::move(file_).at_name(name);
 }
 
 }  // namespace arcpatch

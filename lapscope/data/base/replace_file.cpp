@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "lapscope/data/base/file_name_limit.h"
 #include "lapscope/data/base/stale_temporaries.h"
 
 namespace lapscope {
@@ -27,9 +28,11 @@ bool is_lower_hex_digit(char c)
 }
 
 // ".NAME." for the target NAME: its temporaries carry the random digits and the suffix after it.
+// NAME is cut short where the temporary's name would be too long for the folder.
 std::string temporary_prefix(const std::filesystem::path& target)
 {
-    return "." + target.filename().string() + ".";
+    constexpr std::size_t added = 2 + random_hex_digits + temporary_suffix.size();
+    return "." + name_part_that_fits(target.parent_path(), target.filename().string(), added) + ".";
 }
 
 // A name this writer gives the temporaries of `target`. The folder may be anyone's (the user's,
@@ -80,9 +83,10 @@ std::optional<std::string> replace_file(const std::filesystem::path& target, std
                              [&target](std::string_view name) { return is_temporary_of(target, name); });
 
     // A file that replaces another is private until it is written; a new one is made as any.
-    const std::optional<KeptPermissions> old = KeptPermissions::of(target);
+    std::error_code no_target;
+    const bool replaces = std::filesystem::exists(target, no_target);
     std::filesystem::path temporary;
-    const int fd = create_temporary_beside(target, old ? private_file_mode : 0666, temporary);
+    const int fd = create_temporary_beside(target, replaces ? private_file_mode : 0666, temporary);
     if (fd < 0)
         return std::strerror(errno);
 
@@ -93,8 +97,8 @@ std::optional<std::string> replace_file(const std::filesystem::path& target, std
     };
     if (!write_all(fd, bytes))
         note_failure();
-    else if (old)
-        old->give_to(fd, set_mode);
+    else if (const std::optional<KeptPermissions> old = KeptPermissions::of(target))
+        old->give_to(fd, set_mode);  // read only now: a change made meanwhile stands
     if (error == 0 && ::fsync(fd) != 0)
         note_failure();
     if (::close(fd) != 0)

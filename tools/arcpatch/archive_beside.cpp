@@ -1,0 +1,149 @@
+#include "archive_beside.h"
+
+#include "lapscope/data/base/file_name_limit.h"
+#include "lapscope/data/base/kept_permissions.h"
+#include "lapscope/data/base/stale_temporaries.h"
+#include "own_files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+
+namespace arcpatch {
+namespace {
+
+constexpr std::string_view name_mark = ".arcpatch-";
+// Names tried beside the archive before the folder counts as one where no file can be made.
+constexpr int name_attempts = 100;
+
+// "game.mas.arcpatch-" for the archive game.mas; the unique characters follow.
+std::string beside_prefix(const std::filesystem::path& target)
+{
+    const std::string name = target.filename().string();
+    return lapscope::name_part_that_fits(target.parent_path(), name, name_mark.size() + unique_name_characters) +
+           std::string(name_mark);
+}
+
+bool is_beside_name(std::string_view name, std::string_view prefix)
+{
+    return lapscope::has_random_part(name, prefix, unique_name_characters,
+                                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// A name beside `target` that no other run is likely to pick: its prefix and unique letters and
+// digits, as mkstemp makes them.
+std::filesystem::path new_name_beside(const std::filesystem::path& target)
+{
+    static constexpr std::string_view characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, characters.size() - 1);
+    std::string name = beside_prefix(target);
+    for (std::size_t i = 0; i < unique_name_characters; ++i)
+        name += characters[pick(generator)];
+    return target.parent_path() / name;
+}
+
+// temp$$$.mas moved beside `target`; nothing when it cannot be moved there (from another file
+// system, say).
+std::optional<File> moved_beside(TempArchive& temp, const std::filesystem::path& target, RenameFunction move)
+{
+    for (int attempt = 0; attempt < name_attempts; ++attempt) {
+        std::optional<File> moved = temp.move_to(new_name_beside(target), move);
+        if (moved || errno != EEXIST)
+            return moved;
+    }
+    return std::nullopt;
+}
+
+// A new file beside `target`, private, locked and marked: named once it is, where the file system
+// can make unnamed files.
+File new_file_beside(const std::filesystem::path& target)
+{
+    const std::filesystem::path folder = target.parent_path();
+    std::optional<File> unnamed = make_unnamed(folder, OwnFile::archive_copy, folder);
+    if (!unnamed) {
+        File made = File::create_unique(folder / beside_prefix(target));
+        if (!lock_and_mark(made.descriptor(), made.path(), OwnFile::archive_copy))
+            throw Failure(made.path().string() + " was moved away while it was being written.");
+        return made;
+    }
+    for (int attempt = 0; attempt < name_attempts; ++attempt) {
+        const std::filesystem::path name = new_name_beside(target);
+        if (link_to_name(*unnamed, name))
+            return std::move(*unnamed).at_name(name);
+    }
+    throw Failure("Cannot write in the folder " + folder.string() + ": every name tried is taken.");
+}
+
+File copied_beside(const File& source, const std::filesystem::path& target, const RunSeams& seams)
+{
+    File copy = new_file_beside(target);
+    try {
+        const std::int64_t size = source.size();
+        source.copy_range_to(copy, 0, size / 2);
+        seams.at_step(Step::copy_beside_part_written);
+        source.copy_range_to(copy, size / 2, size);
+    } catch (const Failure&) {
+        copy.remove_if_at_name();
+        throw;
+    }
+    return copy;
+}
+
+// The permissions are read from the archive only now: a change its owner made while this run
+// waited stands. Given after the last write, since a write clears set-id bits.
+void take_place(File& beside, const File& archive, const std::filesystem::path& target, const RunSeams& seams)
+{
+    seams.at_step(Step::new_archive_beside);
+    lapscope::KeptPermissions(archive.descriptor(), archive.status()).give_to(beside.descriptor());
+    beside.sync();
+    seams.at_step(Step::new_archive_given_permissions);
+    if (std::rename(beside.path().c_str(), target.c_str()) != 0)
+        fail_with_errno("Cannot rename", beside.path());
+    disown(beside.descriptor());  // the new archive is no left-over
+}
+
+// Locked without waiting before it is looked at: a file a run still holds is that run's.
+void remove_if_left_over(const std::filesystem::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    const File beside = File::adopt(fd, path);
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && is_left_over(fd) && is_at_name(fd, path))
+        ::unlink(path.c_str());
+}
+
+}  // namespace
+
+void replace_from_beside(TempArchive& temp, const File& archive, const std::filesystem::path& target,
+                         const RunSeams& seams)
+{
+    std::optional<File> moved = moved_beside(temp, target, seams.rename);
+    File beside = moved ? std::move(*moved) : copied_beside(temp.file(), target, seams);
+    try {
+        take_place(beside, archive, target, seams);
+    } catch (const Failure&) {
+        beside.remove_if_at_name();
+        throw;
+    }
+}
+
+void remove_left_over_copies(const std::filesystem::path& target)
+{
+    const std::string prefix = beside_prefix(target);
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(target.parent_path(), error), end; !error && entry != end;
+         entry.increment(error))
+        if (is_beside_name(entry->path().filename().string(), prefix))
+            remove_if_left_over(entry->path());
+}
+
+}  // namespace arcpatch
