@@ -2,14 +2,15 @@
 
 #include "file_io.h"
 
+#include <fcntl.h>
 #include <sys/sysmacros.h>
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace arcpatch {
 namespace {
@@ -47,13 +48,22 @@ std::optional<HeldLock> held_lock(const std::string& line, const struct stat& st
     return HeldLock{false, first_byte};
 }
 
+// Read in large pieces: the table has no length to size a buffer by.
+std::string read_table()
+{
+    File table(lock_table_path, O_RDONLY);
+    std::string text;
+    std::vector<char> chunk(1 << 16);
+    while (const std::size_t got = table.read(chunk.data(), chunk.size()))
+        text.append(chunk.data(), got);
+    return text;
+}
+
 }  // namespace
 
 std::vector<HeldLock> locks_held_on(const struct stat& status)
 {
-    std::ifstream table(lock_table_path);
-    if (!table)
-        fail_with_errno("Cannot read", lock_table_path);
+    std::istringstream table(read_table());
     std::vector<HeldLock> locks;
     for (std::string line; std::getline(table, line);)
         if (const std::optional<HeldLock> lock = held_lock(line, status))
