@@ -51,6 +51,9 @@ inline constexpr std::size_t max_notes_line_bytes = 1000;
 // Largest file read whole into memory (layouts, lap files, key and hash files); a larger one
 // is refused as unreadable rather than filling the memory. Far above any file the program writes.
 inline constexpr std::uintmax_t whole_file_limit = 256 * 1024 * 1024;
+// Reads of a telemetry file that changed while it was read before the load gives it up; a
+// simulator that writes its outing once is done long before the last.
+inline constexpr int telemetry_tries_while_changing = 3;
 
 // ---- Scratch folders ---------------------------------------------------------------------------
 

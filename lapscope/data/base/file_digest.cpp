@@ -1,7 +1,8 @@
 #include "lapscope/data/base/file_digest.h"
 
-#include <memory>
+#include <algorithm>
 #include <exception>
+#include <memory>
 #include <vector>
 
 #include <xxhash.h>
@@ -21,18 +22,21 @@ struct HashStateFree {
 
 }  // namespace
 
-std::optional<FileDigest> file_digest(const ReadOnlyFile& file)
+std::optional<FileDigest> file_digest(const ReadOnlyFile& file, int64_t length, std::stop_token stop)
 {
     try {
         const std::unique_ptr<XXH3_state_t, HashStateFree> state(XXH3_createState());
         if (!state || XXH3_128bits_reset(state.get()) == XXH_ERROR)
             return std::nullopt;
         std::vector<uint8_t> chunk(digest_chunk_bytes);
-        int64_t offset = 0;
-        for (;;) {
-            const std::size_t read = file.read_at(offset, chunk.data(), chunk.size());
+        for (int64_t offset = 0; offset < length;) {
+            if (stop.stop_requested())
+                return std::nullopt;
+            const auto wanted = static_cast<std::size_t>(std::min(length - offset,
+                                                                  static_cast<int64_t>(digest_chunk_bytes)));
+            const std::size_t read = file.read_at(offset, chunk.data(), wanted);
             XXH3_128bits_update(state.get(), chunk.data(), read);
-            if (read < chunk.size())
+            if (read < wanted)
                 break;
             offset += static_cast<int64_t>(read);
         }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 
 namespace lapscope {
 
@@ -15,8 +16,9 @@ struct FileDigest {
     bool operator==(const FileDigest&) const = default;
 };
 
-// The digest of every byte of the open file, read from start to end by offset, so another
-// thread may read the file meanwhile; nothing when no room for hashing is left. Never throws.
-std::optional<FileDigest> file_digest(const ReadOnlyFile& file);
+// The digest of the open file's first `length` bytes (fewer where it ends first), read from start
+// to end by offset, so another thread may read the file meanwhile. Nothing when no room for
+// hashing is left, or when `stop` is requested before the digest is done. Never throws.
+std::optional<FileDigest> file_digest(const ReadOnlyFile& file, int64_t length, std::stop_token stop = {});
 
 }  // namespace lapscope

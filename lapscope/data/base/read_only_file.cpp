@@ -11,10 +11,43 @@
 
 namespace lapscope {
 
-ReadOnlyFile::ReadOnlyFile(const std::filesystem::path& path) : descriptor_(open(path.c_str(), O_RDONLY | O_CLOEXEC))
+namespace {
+
+struct stat status_of(int descriptor)
 {
-    if (descriptor_ < 0)
-        throw std::runtime_error("cannot open " + path.string() + ": " + std::strerror(errno));
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0)
+        throw std::runtime_error(std::string("cannot tell a file's status: ") + std::strerror(errno));
+    return status;
+}
+
+int64_t nanoseconds(const timespec& time)
+{
+    return int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec;
+}
+
+FileNotOpened::Reason reason_for_type(mode_t mode)
+{
+    return S_ISDIR(mode) ? FileNotOpened::Reason::folder : FileNotOpened::Reason::not_plain;
+}
+
+}  // namespace
+
+ReadOnlyFile::ReadOnlyFile(const std::filesystem::path& path)
+    : descriptor_(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK))
+{
+    if (descriptor_ < 0) {
+        const int error = errno;
+        throw FileNotOpened(error == ENOENT ? FileNotOpened::Reason::missing : FileNotOpened::Reason::failed,
+                            "cannot open " + path.string() + ": " + std::strerror(error));
+    }
+    struct stat status {};
+    const bool told = fstat(descriptor_, &status) == 0;
+    if (told && S_ISREG(status.st_mode))
+        return;
+    close(descriptor_);
+    throw FileNotOpened(told ? reason_for_type(status.st_mode) : FileNotOpened::Reason::failed,
+                        path.string() + " is no plain file that can be read");
 }
 
 ReadOnlyFile::~ReadOnlyFile()
@@ -37,12 +70,10 @@ std::size_t ReadOnlyFile::read_at(int64_t offset, uint8_t* into, std::size_t siz
     return done;
 }
 
-int64_t ReadOnlyFile::size() const
+FileStamp ReadOnlyFile::stamp() const
 {
-    struct stat status {};
-    if (fstat(descriptor_, &status) != 0)
-        throw std::runtime_error(std::string("cannot tell a file's length: ") + std::strerror(errno));
-    return static_cast<int64_t>(status.st_size);
+    const struct stat status = status_of(descriptor_);
+    return {static_cast<int64_t>(status.st_size), nanoseconds(status.st_mtim)};
 }
 
 }  // namespace lapscope

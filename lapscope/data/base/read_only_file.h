@@ -3,14 +3,39 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 
 namespace lapscope {
 
-// A file opened for reading at any offset. Several threads may read one file at once: no read
-// moves a shared position.
+// Why a path could not be opened as a file to read.
+class FileNotOpened : public std::runtime_error {
+public:
+    enum class Reason { missing, folder, not_plain, failed };
+
+    FileNotOpened(Reason reason, const std::string& what) : std::runtime_error(what), reason_(reason) {}
+    Reason reason() const { return reason_; }
+
+private:
+    Reason reason_;
+};
+
+// What tells that an open file's bytes changed: its length and its modification time, to the
+// nanosecond, which a write in place sets even where it keeps the length. Not its change time:
+// a rename over its path changes that (the file loses its name), but none of its bytes.
+struct FileStamp {
+    int64_t size = 0;
+    int64_t modified_ns = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+// A plain file opened for reading at any offset. Several threads may read one file at once: no
+// read moves a shared position.
 class ReadOnlyFile {
 public:
-    // Throws std::runtime_error when the file cannot be opened.
+    // Opens without blocking (a FIFO put at the path would wait for a writer) and checks the
+    // type of what was opened, not of what the path names before or after. Throws FileNotOpened.
     explicit ReadOnlyFile(const std::filesystem::path& path);
     ~ReadOnlyFile();
     ReadOnlyFile(const ReadOnlyFile&) = delete;
@@ -19,9 +44,9 @@ public:
     // Reads up to `size` bytes from `offset` into `into`; fewer only where the file ends or
     // cannot be read further.
     std::size_t read_at(int64_t offset, uint8_t* into, std::size_t size) const;
-    // The length of the file opened, whatever its path names by now. Throws std::runtime_error
+    // The stamp of the file opened, whatever its path names by now. Throws std::runtime_error
     // when the system cannot tell it.
-    int64_t size() const;
+    FileStamp stamp() const;
 
 private:
     int descriptor_;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <ctime>
-#include <future>
 #include <istream>
 #include <optional>
 #include <stdexcept>
@@ -25,11 +24,13 @@
 #include "lapscope/data/host/load_feedback.h"
 #include "lapscope/data/host/machine_ids.h"
 #include "lapscope/data/lap_files/reference_lookup.h"
+#include "lapscope/data/store/store_snapshot.h"
 #include "lapscope/data/store/telemetry_store.h"
 #include "lapscope/data/telemetry/car_setup.h"
 #include "lapscope/data/telemetry/derived_channels.h"
 #include "lapscope/data/telemetry/lap_blocks.h"
 #include "lapscope/data/telemetry/lap_descriptions.h"
+#include "lapscope/data/telemetry/load_digest.h"
 #include "lapscope/data/telemetry/telemetry_channels.h"
 #include "lapscope/data/telemetry/telemetry_embedded_files.h"
 #include "lapscope/data/telemetry/telemetry_format.h"
@@ -56,7 +57,8 @@ constexpr int series_header_values = 3;  // 1, the row count, the column count
 
 constexpr std::string_view read_failure_text = "The telemetry file could not be read. It was not loaded.";
 
-enum class ReadOutcome { stored, refused };
+constexpr std::string_view kept_changing_text =
+    "The telemetry file kept changing while it was read (the simulator may still be writing it). It was not loaded.";
 
 // A driver name from the file names the player's save folder; one that is no single plain
 // file name (empty, "." or "..", or with a separator) names none.
@@ -111,16 +113,20 @@ StoreRoom room_for_read(const TelemetryStore& store, bool new_data_set, int64_t 
 // One read of one telemetry file: the header, the embedded files and a first pass over the
 // records come before anything is stored, so a file beyond the store's limits is refused
 // with the store as it was; the second pass builds the rows straight onto the tape. All of it
-// comes from the one open file, named by `path` in what the log says.
+// comes from the one open file, named by `path` in what the log says. A new data set is started
+// through `snapshot`, which keeps the one before.
 class TelemetryRead {
 public:
-    TelemetryRead(DataContext& context, const ReadOnlyFile& file, const fs::path& path, int64_t length)
+    TelemetryRead(DataContext& context, const ReadOnlyFile& file, const fs::path& path, int64_t length,
+                  StoreSnapshot& snapshot, const TelemetryLoadSeams& seams)
         : context_(context)
         , store_(context.store)
         , feedback_(context.feedback)
         , file_(file)
         , path_(path)
         , length_(length)
+        , snapshot_(snapshot)
+        , seams_(seams)
     {
         scratch_.emplace(fs::temp_directory_path(), chosen::load_scratch_prefix);
     }
@@ -143,6 +149,7 @@ public:
         const auto records = static_cast<int64_t>(in.tellg());
         TelemetryRowBuilder scanner(channels_);
         scan_ = scan_telemetry_records(file_, records, scanner, scrambler_.checksum(), marks_, feedback_);
+        seams_.records_scanned();
         check_room();
         store_outing();
     }
@@ -152,13 +159,6 @@ public:
     std::optional<int> laps_before_cut() const
     {
         return scan_.cut_short ? std::optional<int>(laps_stored_) : std::nullopt;
-    }
-
-    // Puts the store back as it was before the outing, when storing it failed half way.
-    void undo_partial_store()
-    {
-        if (checkpoint_)
-            store_.restore(*checkpoint_);
     }
 
 private:
@@ -272,11 +272,10 @@ private:
     void store_outing()
     {
         if (new_data_set_)
-            store_.start_new_data_set(track_name_);
+            snapshot_.start_new_data_set(track_name_);
         store_.telemetry_track_file = track_file_;
         if (!store_.reserve_store_space(static_cast<int>(length_ / 2)))
             throw TelemetryFileRefused(TelemetryFileRefused::Reason::store_full);
-        checkpoint_ = store_.checkpoint();
         const std::string text = outing_text();
         const int outing = store_.open_block(block_outing, 0, text);
         store_rows(outing);
@@ -331,6 +330,8 @@ private:
     const ReadOnlyFile& file_;
     fs::path path_;
     int64_t length_;
+    StoreSnapshot& snapshot_;
+    const TelemetryLoadSeams& seams_;
 
     std::optional<ScratchFolder> scratch_;
     EmbeddedFileScrambler scrambler_;
@@ -345,7 +346,6 @@ private:
     std::string tyre_name_;
     TelemetryRecordScan scan_;
     std::string setup_text_;  // the car setup with the player file's lines
-    std::optional<TelemetryStore::Checkpoint> checkpoint_;
     int laps_stored_ = 0;
 };
 
@@ -394,109 +394,172 @@ std::optional<FileDigest> digest_if_same_length(const TelemetryStore& store, con
 {
     if (length != store.last_telemetry_file_size || !store.last_telemetry_file_digest)
         return std::nullopt;
-    return file_digest(file);
+    return file_digest(file, length);
 }
 
-// Why no read is tried: no file, or a folder or anything else but a plain file.
-std::optional<std::string> unreadable_file_problem(const fs::path& path)
+// Why nothing could be read from the path.
+std::string not_opened_text(FileNotOpened::Reason reason)
 {
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (!fs::exists(status))
+    switch (reason) {
+    case FileNotOpened::Reason::missing:
         return "The telemetry file was not found. Nothing was loaded.";
-    if (fs::is_directory(status))
+    case FileNotOpened::Reason::folder:
         return "The telemetry file is a folder, not a file. Nothing was loaded.";
-    if (!fs::is_regular_file(status))
+    case FileNotOpened::Reason::not_plain:
         return "The telemetry file is not a plain file. Nothing was loaded.";
-    return std::nullopt;
+    case FileNotOpened::Reason::failed:
+        break;
+    }
+    return std::string(read_failure_text);
 }
 
-// The read proper; a refused file is reported here and leaves the store as it was.
-ReadOutcome read_telemetry_file(DataContext& context, const ReadOnlyFile& file, const fs::path& path, int64_t length)
+// Whether the open file is no longer as it was: another length or time, or none that can be told.
+bool changed_since(const ReadOnlyFile& file, const FileStamp& before)
 {
-    std::string problem;
-    std::optional<TelemetryRead> read;
     try {
-        read.emplace(context, file, path, length);
-        read->run();
-        if (const std::optional<int> laps = read->laps_before_cut()) {
-            read.reset();
-            tell_load_problem(context, cut_short_text(*laps), path);
-        }
-        return ReadOutcome::stored;
+        return file.stamp() != before;
+    } catch (const std::runtime_error&) {
+        return true;
+    }
+}
+
+// What a read came to: whether the outing is stored, and what the user is to be told.
+struct ReadResult {
+    bool stored = false;
+    std::optional<std::string> problem;
+};
+
+// The read proper. Nothing is told here: a read that is thrown away tells nothing.
+ReadResult read_telemetry_file(DataContext& context, const ReadOnlyFile& file, const fs::path& path, int64_t length,
+                               StoreSnapshot& snapshot, const TelemetryLoadSeams& seams)
+{
+    try {
+        TelemetryRead read(context, file, path, length, snapshot, seams);
+        read.run();
+        const std::optional<int> laps = read.laps_before_cut();
+        return {true, laps ? std::optional(cut_short_text(*laps)) : std::nullopt};
     } catch (const TelemetryFileRefused& refused) {
-        problem = refusal_text(refused.reason());
+        return {false, refusal_text(refused.reason())};
     } catch (const FileFormatError&) {
-        problem = "The file is damaged or not a telemetry file. It was not loaded.";
+        return {false, "The file is damaged or not a telemetry file. It was not loaded."};
     } catch (const std::exception&) {
-        problem = read_failure_text;
+        return {false, std::string(read_failure_text)};
     }
-    if (read) {
-        read->undo_partial_store();
-        read.reset();  // its scratch folder goes before the box, which may wait long or see a kill
+}
+
+// The progress display, the busy pointer and the busy flag of a load: put up once, however often
+// the file is read, and taken down with the thread priority once a load that put them up ends.
+class LoadDisplay {
+public:
+    explicit LoadDisplay(DataContext& context) : context_(context) {}
+    ~LoadDisplay()
+    {
+        if (!shown_)
+            return;
+        LoadFeedback& feedback = context_.feedback;
+        feedback.show_progress(false);
+        context_.store.busy = false;
+        feedback.normal_thread_priority();
+        feedback.set_busy_pointer(false);
     }
-    tell_load_problem(context, problem, path);
-    return ReadOutcome::refused;
+    LoadDisplay(const LoadDisplay&) = delete;
+    LoadDisplay& operator=(const LoadDisplay&) = delete;
+
+    void show()
+    {
+        if (shown_)
+            return;
+        shown_ = true;
+        LoadFeedback& feedback = context_.feedback;
+        feedback.show_progress(true);
+        feedback.progress_box().clear();
+        feedback.pump_messages();
+        feedback.pause_ms(10);
+        feedback.pump_messages();
+        feedback.set_busy_pointer(true);
+        context_.store.busy = true;
+    }
+
+private:
+    DataContext& context_;
+    bool shown_ = false;
+};
+
+enum class TryOutcome { done, file_changed };
+
+// One read of the file as it is now. When it changed meanwhile, whatever the read came to is
+// undone and nothing is told.
+TryOutcome try_loading(DataContext& context, const fs::path& path, const TelemetryLoadSeams& seams,
+                       LoadDisplay& display)
+{
+    TelemetryStore& store = context.store;
+    // Opened once: its length, its digest and all that is read come from this one file, even
+    // when the simulator renames another outing over the path meanwhile.
+    std::optional<ReadOnlyFile> file;
+    FileStamp opened;
+    try {
+        file.emplace(path);
+        opened = file->stamp();
+        seams.file_opened();
+    } catch (const FileNotOpened& failure) {
+        tell_load_problem(context, not_opened_text(failure.reason()), path);
+        return TryOutcome::done;
+    } catch (const std::runtime_error&) {
+        tell_load_problem(context, std::string(read_failure_text), path);
+        return TryOutcome::done;
+    }
+    const int64_t length = opened.size;
+    if (length == 0) {
+        tell_load_problem(context, "The telemetry file is empty. Nothing was loaded.", path);
+        return TryOutcome::done;
+    }
+    const std::optional<FileDigest> same_length_digest = digest_if_same_length(store, *file, length);
+    if (same_length_digest && same_length_digest == store.last_telemetry_file_digest) {
+        if (changed_since(*file, opened))
+            return TryOutcome::file_changed;
+        context.log.debug_log(path.string() + " is the outing already loaded; not read again");
+        return TryOutcome::done;
+    }
+    StoreSnapshot snapshot(store);
+    store.last_telemetry_file_size = length;
+    store.last_telemetry_file_digest.reset();
+    std::optional<LoadDigest> digest;
+    if (!same_length_digest)
+        digest.emplace(*file, length, seams);
+
+    display.show();
+    const ReadResult read = read_telemetry_file(context, *file, path, length, snapshot, seams);
+    if (!read.stored)
+        digest.reset();  // stopped where it is: a refused file's digest is not kept
+    const std::optional<FileDigest> loaded_digest = digest ? digest->get() : same_length_digest;
+    if (changed_since(*file, opened)) {
+        snapshot.restore();
+        return TryOutcome::file_changed;
+    }
+    if (read.stored) {
+        store.last_telemetry_file_size = length;
+        store.last_telemetry_file_digest = loaded_digest;
+    } else {
+        snapshot.restore();
+    }
+    if (read.problem)
+        tell_load_problem(context, *read.problem, path);
+    return TryOutcome::done;
 }
 
 }  // namespace
 
 void load_telemetry_file(DataContext& context, const fs::path& path, const TelemetryLoadSeams& seams)
 {
-    TelemetryStore& store = context.store;
-    LoadFeedback& feedback = context.feedback;
-    feedback.raise_thread_priority();
-    if (const std::optional<std::string> problem = unreadable_file_problem(path)) {
-        tell_load_problem(context, *problem, path);
-        return;
+    context.feedback.raise_thread_priority();
+    LoadDisplay display(context);
+    for (int tries = 1; try_loading(context, path, seams, display) == TryOutcome::file_changed; ++tries) {
+        context.log.debug_log(path.string() + " changed while it was read");
+        if (tries == chosen::telemetry_tries_while_changing) {
+            tell_load_problem(context, std::string(kept_changing_text), path);
+            return;
+        }
     }
-    // Opened once: its length, its digest and all that is read come from this one file, even
-    // when the simulator writes another outing over the path meanwhile.
-    std::optional<ReadOnlyFile> file;
-    int64_t length = 0;
-    try {
-        file.emplace(path);
-        seams.file_opened();
-        length = file->size();
-    } catch (const std::runtime_error&) {
-        tell_load_problem(context, std::string(read_failure_text), path);
-        return;
-    }
-    if (length == 0) {
-        tell_load_problem(context, "The telemetry file is empty. Nothing was loaded.", path);
-        return;
-    }
-    const std::optional<FileDigest> same_length_digest = digest_if_same_length(store, *file, length);
-    if (same_length_digest && same_length_digest == store.last_telemetry_file_digest) {
-        context.log.debug_log(path.string() + " is the outing already loaded; not read again");
-        return;
-    }
-    const int64_t previous_length = store.last_telemetry_file_size;
-    const std::optional<FileDigest> previous_digest = store.last_telemetry_file_digest;
-    store.last_telemetry_file_size = length;
-    store.last_telemetry_file_digest.reset();
-    // Taken on a thread of its own while the read goes on, so that it costs the load no time;
-    // a file of the same length has had it taken already.
-    std::future<std::optional<FileDigest>> digest =
-        same_length_digest ? std::async(std::launch::deferred, [&] { return same_length_digest; })
-                           : std::async(std::launch::async, [&file] { return file_digest(*file); });
-
-    feedback.show_progress(true);
-    feedback.progress_box().clear();
-    feedback.pump_messages();
-    feedback.pause_ms(10);
-    feedback.pump_messages();
-    feedback.set_busy_pointer(true);
-    store.busy = true;
-    const ReadOutcome outcome = read_telemetry_file(context, *file, path, length);
-    const bool stored = outcome == ReadOutcome::stored;
-    store.last_telemetry_file_size = stored ? length : previous_length;
-    store.last_telemetry_file_digest = stored ? digest.get() : previous_digest;
-
-    feedback.show_progress(false);
-    store.busy = false;
-    feedback.normal_thread_priority();
-    feedback.set_busy_pointer(false);
 }
 
 }  // namespace lapscope

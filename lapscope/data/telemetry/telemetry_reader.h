@@ -25,7 +25,10 @@ struct DataContext;
 // leaves the store as it was. A file that ends inside a record keeps what it holds before
 // that, and a message says it was cut short and how many laps were loaded. A channel count
 // the file's length cannot hold makes a damaged file, however large. Every message goes to
-// the debug log as well.
+// the debug log as well. The path is opened without blocking, so a FIFO is told, not waited
+// for. A file written over in place while it is read (its length or modification time
+// changes) is read again, whatever the read came to, with the store put back first; after a few
+// reads that each saw it change, a message says it kept changing and none of it is loaded.
 void load_telemetry_file(DataContext& context, const std::filesystem::path& path, const TelemetryLoadSeams& seams = {});
 
 }  // namespace lapscope

@@ -3,9 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -58,6 +61,17 @@ protected:
         std::string jamie = robin;
         jamie.replace(jamie.find("Robin Hale"), 10, "Jamie Cole");
         return {robin, jamie};
+    }
+
+    // The simulator writing an outing over the file in place, as the open file sees it.
+    static void write_over(const fs::path& path, const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+    int lap_count() const
+    {
+        return static_cast<int>(std::count(store.block_type.begin(), store.block_type.end(), block_lap));
     }
 
     // The drivers of the outings in the store, in block order.
@@ -282,6 +296,149 @@ TEST_F(TelemetryReaderTest, AnOutingWrittenOverThePathAsItIsOpenedLoadsOnceAfter
     load(path);
     load(path);
     EXPECT_THAT(outing_drivers(), ElementsAre("Robin Hale", "Jamie Cole"));
+    EXPECT_TRUE(window.messages.empty());
+}
+
+// The simulator writes its next outing over the file in place while a load reads it, at the
+// open or between the two passes over the records: the load reads it again as it is then, so
+// one outing shows, whole and once, and loading the path again adds nothing.
+TEST_F(TelemetryReaderTest, AnOutingWrittenOverInPlaceDuringTheLoadShowsWholeAndOnce)
+{
+    const auto [robin, jamie] = demo_outings_of_one_length();
+    DemoOutingOptions shorter;
+    shorter.driver = demo_reference_driver;
+    shorter.flying_laps = 3;
+    const std::string kit = make_demo_outing(shorter);
+    const struct {
+        std::string moment;
+        std::string next;
+        std::string driver;
+    } cases[] = {
+        {"at the open", jamie, "Jamie Cole"},
+        {"between the passes", jamie, "Jamie Cole"},
+        {"between the passes", kit, "Kit Moreau"},  // another length, other laps
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moment + ", " + c.driver);
+        store.clear_all_data();
+        load(test.root.write("sim/alone.spt", c.next));
+        const int laps = lap_count();
+        const int values = store.tape_used;
+        ASSERT_GT(laps, 0);
+        store.clear_all_data();
+
+        const fs::path path = test.root.write("sim/telemetry.spt", robin);
+        bool written = false;
+        const auto write_once = [&] {
+            if (!std::exchange(written, true))
+                write_over(path, c.next);
+        };
+        TelemetryLoadSeams seams;
+        (c.moment == "at the open" ? seams.file_opened : seams.records_scanned) = write_once;
+        load_telemetry_file(test.context, path, seams);
+        EXPECT_THAT(outing_drivers(), ElementsAre(c.driver));
+        EXPECT_EQ(lap_count(), laps);
+        EXPECT_EQ(store.tape_used, values);
+        load(path);
+        EXPECT_THAT(outing_drivers(), ElementsAre(c.driver));
+        EXPECT_TRUE(window.messages.empty());
+    }
+}
+
+// A file written over on every read is given up after a few, with a message, and the data of
+// another track loaded before stays as it was.
+TEST_F(TelemetryReaderTest, AFileWrittenOverOnEveryReadIsGivenUpLeavingTheStoreAsItWas)
+{
+    load(test.save(outing(5)));
+    const TelemetryStore::Checkpoint before = store.checkpoint();
+    const auto loaded_digest = store.last_telemetry_file_digest;
+    const auto [robin, jamie] = demo_outings_of_one_length();
+    const fs::path path = test.root.write("sim/telemetry.spt", robin);
+    int reads = 0;
+    TelemetryLoadSeams seams;
+    seams.records_scanned = [&, &robin = robin, &jamie = jamie] { write_over(path, ++reads % 2 ? jamie : robin); };
+
+    load_telemetry_file(test.context, path, seams);
+    EXPECT_EQ(reads, 3);
+    const std::string text = "The telemetry file kept changing while it was read (the simulator may still be "
+                             "writing it). It was not loaded.";
+    EXPECT_THAT(window.message_texts(), ElementsAre(text + "\r\n" + path.string()));
+    EXPECT_THAT(test.root.read("sim/lapscope/debug.log"), HasSubstr("telemetry file " + path.string() + ": " + text));
+    EXPECT_EQ(store.current_track, "Testring");
+    EXPECT_EQ(store.block_count, before.block_count);
+    EXPECT_EQ(store.tape_used, before.tape_used);
+    EXPECT_EQ(store.channel_count, before.channel_count);
+    EXPECT_EQ(store.at(1, 1), 5.0f);
+    EXPECT_EQ(store.last_telemetry_file_digest, loaded_digest);
+    EXPECT_FALSE(store.busy);
+    EXPECT_THAT(window.busy_changes, ElementsAre(true, false, true, false));
+}
+
+// A FIFO or a folder put at the path once the file there was opened and written over: the read
+// again opens it without waiting for a writer, tells what it is and loads nothing.
+TEST_F(TelemetryReaderTest, AFifoOrFolderPutAtThePathDuringTheLoadIsToldWhatItIs)
+{
+    const struct {
+        std::string name;
+        std::function<void(const fs::path&)> make;
+        std::string text;
+    } cases[] = {
+        {"fifo", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         "The telemetry file is not a plain file. Nothing was loaded."},
+        {"folder", [](const fs::path& p) { fs::create_directory(p); },
+         "The telemetry file is a folder, not a file. Nothing was loaded."},
+    };
+    const std::string bytes = outing(3).bytes();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.messages.clear();
+        const fs::path path = test.root.write("sim/" + c.name + ".spt", bytes);
+        TelemetryLoadSeams seams;
+        seams.file_opened = [&] {
+            if (fs::is_regular_file(path)) {
+                write_over(path, bytes);
+                fs::remove(path);
+                c.make(path);
+            }
+        };
+        load_telemetry_file(test.context, path, seams);
+        EXPECT_THAT(window.message_texts(), ElementsAre(c.text + "\r\n" + path.string()));
+        EXPECT_EQ(store.block_count, 0);
+    }
+}
+
+// A file refused at its first four bytes stops the digest taken beside the read at once: a
+// sparse 64 GB file is not read to its end.
+TEST_F(TelemetryReaderTest, ARefusedFileStopsItsDigest)
+{
+    TelemetryHeader old_header = small_outing_header();
+    old_header.version = 0.03f;
+    const fs::path path = test.root.write("sim/huge.spt", TelemetryWriter(old_header).bytes().substr(0, 4));
+    fs::resize_file(path, std::uintmax_t{64} << 30);
+    std::vector<bool> ends;
+    TelemetryLoadSeams seams;
+    seams.digest_ended = [&](bool whole) { ends.push_back(whole); };
+
+    load_telemetry_file(test.context, path, seams);
+    EXPECT_THAT(window.message_texts(),
+                ElementsAre("The file is not a telemetry file, or one older than version 0.04. It was not loaded.\r\n" +
+                            path.string()));
+    EXPECT_THAT(ends, ElementsAre(false));
+}
+
+// Without room for the digest's thread the digest is taken after the read, and kept: the outing
+// loads, and loads once.
+TEST_F(TelemetryReaderTest, ALoadWhoseDigestThreadCannotStartTakesItsDigestItself)
+{
+    const fs::path path = test.root.write("sim/telemetry.spt", make_demo_outing({}));
+    TelemetryLoadSeams seams;
+    seams.start_thread = [](ThreadBody) -> std::jthread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    };
+    load_telemetry_file(test.context, path, seams);
+    load_telemetry_file(test.context, path, seams);
+    EXPECT_THAT(outing_drivers(), ElementsAre("Robin Hale"));
+    EXPECT_GT(lap_count(), 0);
     EXPECT_TRUE(window.messages.empty());
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+
+// The store as it was before work that may be thrown away whole: a telemetry load refused late,
+// or one whose file changed while it was read. Everything but the tape is copied. The tape is
+// not: the work adds to its end, or, starting a new data set, gets a fresh tape while the old
+// one is kept here.
+
+#include <optional>
+
+#include "lapscope/data/store/telemetry_store.h"
+
+namespace lapscope {
+
+class StoreSnapshot {
+public:
+    explicit StoreSnapshot(TelemetryStore& store);
+    StoreSnapshot(const StoreSnapshot&) = delete;
+    StoreSnapshot& operator=(const StoreSnapshot&) = delete;
+
+    // Empties the store for a new data set on `track`, keeping the old data set's tape here.
+    void start_new_data_set(const std::string& track);
+    // Puts the store back as it was when the snapshot was taken; once.
+    void restore();
+
+private:
+    TelemetryStore& store_;
+    TelemetryStore before_;  // with an empty tape
+    std::optional<SampleTape> tape_aside_;
+};
+
+}  // namespace lapscope
