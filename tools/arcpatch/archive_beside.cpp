@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -50,16 +51,25 @@ std::filesystem::path new_name_beside(const std::filesystem::path& target)
     return target.parent_path() / name;
 }
 
+// What `place` makes of the first new name beside `target` that is free: it gives nothing with
+// errno EEXIST for a name that is taken. Nothing, with errno, when it fails otherwise or every
+// name tried is taken.
+std::optional<File> at_free_name_beside(const std::filesystem::path& target,
+                                        const std::function<std::optional<File>(const std::filesystem::path&)>& place)
+{
+    for (int attempt = 0; attempt < name_attempts; ++attempt) {
+        std::optional<File> placed = place(new_name_beside(target));
+        if (placed || errno != EEXIST)
+            return placed;
+    }
+    return std::nullopt;
+}
+
 // temp$$$.mas moved beside `target`; nothing when it cannot be moved there (from another file
 // system, say).
 std::optional<File> moved_beside(TempArchive& temp, const std::filesystem::path& target, RenameFunction move)
 {
-    for (int attempt = 0; attempt < name_attempts; ++attempt) {
-        std::optional<File> moved = temp.move_to(new_name_beside(target), move);
-        if (moved || errno != EEXIST)
-            return moved;
-    }
-    return std::nullopt;
+    return at_free_name_beside(target, [&](const std::filesystem::path& name) { return temp.move_to(name, move); });
 }
 
 // A new file beside `target`, private, locked and marked: named once it is, where the file system
@@ -74,12 +84,12 @@ File new_file_beside(const std::filesystem::path& target)
             throw Failure(made.path().string() + " was moved away while it was being written.");
         return made;
     }
-    for (int attempt = 0; attempt < name_attempts; ++attempt) {
-        const std::filesystem::path name = new_name_beside(target);
-        if (link_to_name(*unnamed, name))
-            return std::move(*unnamed).at_name(name);
-    }
-    throw Failure("Cannot write in the folder " + folder.string() + ": every name tried is taken.");
+    std::optional<File> linked = at_free_name_beside(target, [&](const std::filesystem::path& name) {
+        return link_to_name(*unnamed, name) ? std::optional<File>(std::move(*unnamed).at_name(name)) : std::nullopt;
+    });
+    if (!linked)
+        throw Failure("Cannot write in the folder " + folder.string() + ": every name tried is taken.");
+    return std::move(*linked);
 }
 
 File copied_beside(const File& source, const std::filesystem::path& target, const RunSeams& seams)
