@@ -310,7 +310,8 @@ TEST_F(ArcpatchTest, NameFieldHolds236Characters)
     const ToolRun run = arcpatch({"game.mas", too_long});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.output, start_lines + std::string(237, 'N') +
-                              " cannot be added: a name in the archive holds at most 236 characters.\n");
+                              " cannot be added: a name in the archive holds at most 236 characters.\n" +
+                              archive.string() + " is unchanged.\n");
     EXPECT_TRUE(same_bytes(read_file(archive), before));
 }
 
@@ -386,10 +387,9 @@ TEST_F(ArcpatchTest, ArchivesItCannotUseAreLeftAsTheyAre)
         {"shorter than a header", std::string("CUBEMAS4.10\0\0", 13), not_supported, 1},
         {"no entries", build_mas({}), archive.string() + " holds no entries; it is unchanged.\n", 1},
         {"directory longer than the file", build_mas(three_entries()).substr(0, 24 + 256 * 2),
-         archive.string() + " is shorter than its directory of 3 entries.\n", 1},
+         archive.string() + " is shorter than its directory of 3 entries.\n" + unchanged, 1},
         {"entry data outside the file", damaged_entry,
-         "The data of SECOND.DAT lie outside " + archive.string() + "; the archive is damaged and stays unchanged.\n",
-         1},
+         "The data of SECOND.DAT lie outside " + archive.string() + "; the archive is damaged.\n" + unchanged, 1},
     };
     write_file(folder.file("second.dat"), "new data");
     for (const Case& c : cases) {
@@ -606,8 +606,9 @@ TEST_F(ArcpatchTest, AnotherUsersRunWaitsForItsTurnAndIsToldWhoseLeftOverIsInThe
     EXPECT_EQ(refused.exit_code, 1);
     EXPECT_EQ(refused.output, "temp$$$.mas in " + folder.path().string() +
                                   " belongs to user root and no run is using it (it may be left by a run of theirs "
-                                  "that was killed); arcpatch removes only your own, so nothing was changed. Ask root "
-                                  "to remove it, or run arcpatch from another folder.\n");
+                                  "that was killed); arcpatch removes only your own. Ask root to remove it, or run "
+                                  "arcpatch from another folder.\n" +
+                                  their_archive.string() + " is unchanged.\n");
     EXPECT_TRUE(holds_exactly(their_archive, original));
     EXPECT_TRUE(fs::exists(temp_archive));
 }
@@ -722,7 +723,8 @@ TEST_F(ArcpatchTest, UnreadableNewFileEndsWithExitCode1)
     const ToolRun run = arcpatch({"game.mas", "logo.bmp"});
 
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.output, start_lines + "Cannot read " + folder.file("logo.bmp").string() + ": Is a directory\n");
+    EXPECT_EQ(run.output, start_lines + "Cannot read " + folder.file("logo.bmp").string() + ": Is a directory\n" +
+                              archive.string() + " is unchanged.\n");
     EXPECT_TRUE(same_bytes(read_file(archive), original));
 }
 
@@ -736,7 +738,8 @@ TEST_F(ArcpatchTest, UnwritableTemporaryArchiveLeavesTheArchive)
     const ToolRun run = arcpatch({"game.mas", "logo.bmp"});
 
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.output, start_lines + "Cannot open " + folder.file("temp$$$.mas").string() + ": Is a directory\n");
+    EXPECT_EQ(run.output, start_lines + "Cannot open " + folder.file("temp$$$.mas").string() + ": Is a directory\n" +
+                              archive.string() + " is unchanged.\n");
     EXPECT_TRUE(same_bytes(read_file(archive), original));
     EXPECT_TRUE(fs::is_directory(folder.file("temp$$$.mas")));
 
@@ -758,8 +761,10 @@ TEST_F(ArcpatchTest, UsersOwnTemporaryArchiveFileIsNeverRemoved)
         {"not an archive", "plain text", "Sorry, only CUBEMAS 4.10 (Quillet-2002) files are supported.\n" + unchanged},
         {"no entries", build_mas({}), archive.string() + " holds no entries; it is unchanged.\n"},
         {"an archive to patch", build_mas(three_entries()),
-         temp_archive.string() + " is not a left-over of an arcpatch run of yours; arcpatch does not remove it, so "
-                                 "nothing was changed. Move it away and try again.\n"},
+         temp_archive.string() +
+             " is not a left-over of an arcpatch run of yours; arcpatch does not remove it. Move it away and try "
+             "again.\n" +
+             unchanged},
     };
     write_file(folder.file("logo.bmp"), "logo");
     for (const auto& [label, bytes, message] : cases) {
@@ -791,8 +796,8 @@ TEST_F(ArcpatchTest, FilesNamedLikeTheTemporaryFileAreRefused)
         const ToolRun run = arcpatch(args);
 
         EXPECT_EQ(run.exit_code, 1);
-        EXPECT_EQ(run.output,
-                  start_lines + "The " + role + " cannot be temp$$$.mas in the current folder; nothing was changed.\n");
+        EXPECT_EQ(run.output, start_lines + "The " + role + " cannot be temp$$$.mas in the current folder.\n" +
+                                  folder.file(args[0]).string() + " is unchanged.\n");
         EXPECT_TRUE(same_bytes(read_file(temp_archive), original));
         EXPECT_TRUE(same_bytes(read_file(archive), original));
     }
@@ -862,8 +867,9 @@ TEST_F(ArcpatchTest, LinkAtTheTemporaryNameIsRefused)
 
         EXPECT_EQ(run.exit_code, 1);
         EXPECT_EQ(run.output, start_lines + temp_archive.string() +
-                                  " is a symbolic link; arcpatch does not write through it, so nothing was changed. "
-                                  "Remove the link and try again.\n");
+                                  " is a symbolic link; arcpatch does not write through it. Remove the link and try "
+                                  "again.\n" +
+                                  archive.string() + " is unchanged.\n");
         EXPECT_TRUE(fs::is_symlink(temp_archive));
         EXPECT_TRUE(same_bytes(read_file(archive), original));
         EXPECT_FALSE(fs::is_symlink(archive));
@@ -982,12 +988,14 @@ TEST_F(ArcpatchTest, RunsWhoseArchivesAreEachOthersTemporaryFileBothEnd)
         EXPECT_EQ(second.exit_code, 1);
         EXPECT_EQ(second.output, start_lines + first_archive.string() +
                                      " is held by another run and is not marked as an arcpatch run's new archive (it "
-                                     "may be the archive another run is changing); arcpatch does not wait for it, so "
-                                     "nothing was changed. Try again when that run has finished.\n");
+                                     "may be the archive another run is changing); arcpatch does not wait for it. Try "
+                                     "again when that run has finished.\n" +
+                                     second_archive.string() + " is unchanged.\n");
         EXPECT_EQ(first_run.exit_code, 1);
         EXPECT_EQ(first_run.output, "held\n" + second_archive.string() +
                                         " is not a left-over of an arcpatch run of yours; arcpatch does not remove "
-                                        "it, so nothing was changed. Move it away and try again.\n");
+                                        "it. Move it away and try again.\n" +
+                                        first_archive.string() + " is unchanged.\n");
         EXPECT_TRUE(same_bytes(read_file(first_archive), original));
         EXPECT_TRUE(same_bytes(read_file(second_archive), original));
         EXPECT_EQ(first_folder.names(), (std::vector<std::string>{"a.dat", "temp$$$.mas"}));
@@ -1191,7 +1199,7 @@ TEST_F(ArcpatchTest, FailedReplacementKeepsTheArchiveWhole)
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.output, start_lines + "Unable to replace " + archive.string() +
                               " by temp$$$.mas (Cannot write in the folder " + folder.path().string() +
-                              ": Operation not permitted); the archive is unchanged.\n")
+                              ": Operation not permitted).\n" + archive.string() + " is unchanged.\n")
         << "names the folder, not a file it never made";
     EXPECT_TRUE(same_bytes(read_file(archive), original));
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"game.mas", "logo.bmp"}));

@@ -16,17 +16,17 @@ void print_header_failure(std::ostream& out, int error_number)
         << error_number << ")\n";
 }
 
-void print_unchanged(std::ostream& out, const std::filesystem::path& archive)
-{
-    out << archive.string() << " is unchanged.\n";
-}
-
 void print_not_supported(std::ostream& out)
 {
     out << "Sorry, only CUBEMAS 4.10 (Quillet-2002) files are supported.\n";
 }
 
 }  // namespace
+
+void print_unchanged(std::ostream& out, const std::filesystem::path& archive)
+{
+    out << archive.string() << " is unchanged.\n";
+}
 
 std::optional<LockedArchive> load_archive_directory(const std::filesystem::path& archive, std::ostream& out)
 {

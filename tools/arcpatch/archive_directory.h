@@ -34,4 +34,7 @@ struct LockedArchive {
 // when the file is shorter than its directory.
 std::optional<LockedArchive> load_archive_directory(const std::filesystem::path& archive, std::ostream& out);
 
+// The line that ends every run that changed nothing, after the line that says why.
+void print_unchanged(std::ostream& out, const std::filesystem::path& archive);
+
 }  // namespace arcpatch

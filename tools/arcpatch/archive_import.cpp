@@ -38,8 +38,7 @@ void refuse_the_temp_name(const std::filesystem::path& file, std::string_view ro
     const std::filesystem::path temp = temp_archive_path();
     std::error_code error;
     if (!std::filesystem::is_symlink(temp, error) && std::filesystem::equivalent(file, temp, error))
-        throw Failure("The " + std::string(role) +
-                      " cannot be temp$$$.mas in the current folder; nothing was changed.");
+        throw Failure("The " + std::string(role) + " cannot be temp$$$.mas in the current folder.");
 }
 
 // What killed runs left of the archive goes while this run holds it, before it claims
@@ -50,6 +49,12 @@ void clear_left_overs(const LockedArchive& archive)
 {
     disown(archive.file.descriptor());
     remove_left_over_copies(link_target::resolved(archive.file.path()));
+}
+
+void print_failure(std::ostream& out, const std::exception& failure, const std::filesystem::path& archive)
+{
+    out << failure.what() << '\n';
+    print_unchanged(out, archive);
 }
 
 std::string read_new_file(const std::filesystem::path& new_file, const RunSeams& seams)
@@ -85,6 +90,7 @@ bool add_entry(const LockedArchive& archive, const std::filesystem::path& new_fi
     if (name.stored.size() > name_field_size) {
         out << name.shown << " cannot be added: a name in the archive holds at most " << name_field_size
             << " characters.\n";
+        print_unchanged(out, archive.file.path());
         return false;
     }
     const std::int32_t type_code = type_code_for(name.stored);
@@ -107,7 +113,7 @@ bool add_entry(const LockedArchive& archive, const std::filesystem::path& new_fi
                          {}},
                         out, seams);
     } catch (const Failure& failure) {
-        out << failure.what() << '\n';
+        print_failure(out, failure, archive.file.path());
         return false;
     }
     return true;
@@ -126,7 +132,7 @@ bool replace_entry(const LockedArchive& archive, const std::filesystem::path& ne
         const std::int64_t old_end = old_start + entry.stored_size;
         if (entry.data_offset < 0 || entry.stored_size < 0 || old_end > directory.archive_length)
             throw Failure("The data of " + record_name(entry) + " lie outside " + archive.file.path().string() +
-                          "; the archive is damaged and stays unchanged.");
+                          "; the archive is damaged.");
         const std::int64_t delta = static_cast<std::int64_t>(stored.size()) - entry.stored_size;
         format_word(directory.archive_length + delta);
 
@@ -143,14 +149,16 @@ bool replace_entry(const LockedArchive& archive, const std::filesystem::path& ne
                          {old_end, directory.archive_length}},
                         out, seams);
     } catch (const Failure& failure) {
-        out << failure.what() << '\n';
+        print_failure(out, failure, archive.file.path());
         return false;
     }
     return true;
 }
 
-bool import_file(const std::filesystem::path& archive, const std::filesystem::path& new_file, std::ostream& out,
-                 const RunSeams& seams)
+namespace {
+
+bool import_checked(const std::filesystem::path& archive, const std::filesystem::path& new_file, std::ostream& out,
+                    const RunSeams& seams)
 {
     refuse_the_temp_name(archive, "archive");
     refuse_the_temp_name(new_file, "new file");
@@ -178,6 +186,19 @@ bool import_file(const std::filesystem::path& archive, const std::filesystem::pa
         out << name->shown << " added.\n";
     }
     return true;
+}
+
+}  // namespace
+
+bool import_file(const std::filesystem::path& archive, const std::filesystem::path& new_file, std::ostream& out,
+                 const RunSeams& seams)
+{
+    try {
+        return import_checked(archive, new_file, out, seams);
+    } catch (const std::exception& failure) {
+        print_failure(out, failure, archive);
+        return false;
+    }
 }
 
 }  // namespace arcpatch

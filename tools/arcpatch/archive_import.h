@@ -26,7 +26,8 @@ std::optional<EntryName> entry_name(const std::filesystem::path& new_file, std::
 int find_entry(const ArchiveDirectory& directory, std::string_view stored_name);
 
 // Append `new_file` as a new entry named `name`, or put its data in place of entry `index`.
-// Both print the failure and give false when the archive could not be rewritten.
+// Both print the failure, and that the archive is unchanged, and give false when it could not be
+// rewritten.
 bool add_entry(const LockedArchive& archive, const std::filesystem::path& new_file, const EntryName& name,
                std::ostream& out, const RunSeams& seams = {});
 bool replace_entry(const LockedArchive& archive, const std::filesystem::path& new_file, int index, std::ostream& out,
@@ -37,8 +38,8 @@ bool replace_entry(const LockedArchive& archive, const std::filesystem::path& ne
 // place, so a second run waits and then works on what the first left; holding the lock, it
 // removes the copies beside the archive that runs killed meanwhile left. The archive and the new
 // file are read and checked first; temp$$$.mas is claimed only when the archive is about to be
-// rewritten, so a run that changes nothing leaves it as it is. False, after printing why, when
-// the archive was left unchanged; throws Failure when the run cannot go on.
+// rewritten, so a run that changes nothing leaves it as it is. False, after printing why and
+// that the archive is unchanged, when it was left so.
 bool import_file(const std::filesystem::path& archive, const std::filesystem::path& new_file, std::ostream& out,
                  const RunSeams& seams = {});
 

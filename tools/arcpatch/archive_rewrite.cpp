@@ -27,8 +27,7 @@ void move_over_archive(const File& archive, TempArchive& temp, const RunSeams& s
     try {
         replace_from_beside(temp, archive, link_target::resolved(archive.path()), seams);
     } catch (const Failure& failure) {
-        throw Failure("Unable to replace " + archive.path().string() + " by temp$$$.mas (" + failure.what() +
-                      "); the archive is unchanged.");
+        throw Failure("Unable to replace " + archive.path().string() + " by temp$$$.mas (" + failure.what() + ").");
     }
 }
 

@@ -48,10 +48,14 @@ std::optional<HeldLock> held_lock(const std::string& line, const struct stat& st
     return HeldLock{false, first_byte};
 }
 
-// Read in large pieces: the table has no length to size a buffer by.
-std::string read_table()
+// Read in large pieces: the table has no length to size a buffer by. Nothing where it cannot be
+// opened.
+std::optional<std::string> read_table()
 {
-    File table(lock_table_path, O_RDONLY);
+    const int fd = ::open(lock_table_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    File table = File::adopt(fd, lock_table_path);
     std::string text;
     std::vector<char> chunk(1 << 16);
     while (const std::size_t got = table.read(chunk.data(), chunk.size()))
@@ -61,9 +65,12 @@ std::string read_table()
 
 }  // namespace
 
-std::vector<HeldLock> locks_held_on(const struct stat& status)
+std::optional<std::vector<HeldLock>> locks_held_on(const struct stat& status)
 {
-    std::istringstream table(read_table());
+    const std::optional<std::string> text = read_table();
+    if (!text)
+        return std::nullopt;
+    std::istringstream table(*text);
     std::vector<HeldLock> locks;
     for (std::string line; std::getline(table, line);)
         if (const std::optional<HeldLock> lock = held_lock(line, status))

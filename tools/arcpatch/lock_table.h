@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace arcpatch {
@@ -16,7 +17,7 @@ struct HeldLock {
 };
 
 // The locks held on the file of `status` (its device and inode) now; a run waiting for a lock holds
-// none. Throws Failure when the table cannot be read.
-std::vector<HeldLock> locks_held_on(const struct stat& status);
+// none. Nothing when the table cannot be read (no /proc).
+std::optional<std::vector<HeldLock>> locks_held_on(const struct stat& status);
 
 }  // namespace arcpatch

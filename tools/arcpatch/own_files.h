@@ -25,7 +25,8 @@ enum class OwnFile { temp_archive, archive_copy };
 
 // A private file made in `folder` without a name, locked and marked as `kind`; `shown_as` names
 // it in messages. Nothing where the file system cannot make unnamed files (some network and
-// older ones); throws Failure, naming the folder, when it cannot be made there.
+// older ones) or they cannot be named here (without /proc); throws Failure, naming the folder,
+// when it cannot be made there.
 std::optional<File> make_unnamed(const std::filesystem::path& folder, OwnFile kind,
                                  const std::filesystem::path& shown_as);
 
@@ -37,10 +38,18 @@ bool link_to_name(const File& unnamed, const std::filesystem::path& name);
 // `kind`. False when it is no longer at its name; throws Failure when it cannot be locked.
 bool lock_and_mark(int fd, const std::filesystem::path& path, OwnFile kind);
 
-// Who holds the file of `status` now, told from the kernel's table of locks. Throws Failure when
-// the table cannot be read.
+// Who holds a file now: a live run as its new archive, anything else (a run as its archive,
+// say), or nobody.
 enum class Holder { nobody, live_run, other };
-Holder holder_of(const struct stat& status);
+
+// Of the file of `status`, told without opening it from the kernel's table of locks, so even of
+// a file only its owner may open. Nothing where the table cannot be read (without /proc). A
+// layered file system may name the file there by another device: it then looks held by nobody.
+std::optional<Holder> holder_in_lock_table(const struct stat& status);
+
+// Of the open file `fd`, told from its own locks, on every file system. Where nobody holds it,
+// `fd` holds its flock from then on.
+Holder holder_of_open(int fd, const std::filesystem::path& path);
 
 // Takes the mark and the live run's lock off `fd`: the file is an archive now.
 void disown(int fd);

@@ -11,10 +11,12 @@
 
 #include <cerrno>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <utility>
+#include <variant>
 
 namespace arcpatch {
 namespace {
@@ -40,22 +42,21 @@ FileId file_id(const struct stat& status)
 std::string held_message(const std::filesystem::path& temp)
 {
     return "temp$$$.mas in " + temp.parent_path().string() +
-           " is in use by another arcpatch run; nothing was changed. Try again when it has finished.";
+           " is in use by another arcpatch run. Try again when it has finished.";
 }
 
 std::string foreign_message(const std::filesystem::path& temp)
 {
     return temp.string() +
-           " is not a left-over of an arcpatch run of yours; arcpatch does not remove it, so nothing was changed. "
-           "Move it away and try again.";
+           " is not a left-over of an arcpatch run of yours; arcpatch does not remove it. Move it away and try "
+           "again.";
 }
 
 std::string not_waited_for_message(const std::filesystem::path& temp)
 {
     return temp.string() +
            " is held by another run and is not marked as an arcpatch run's new archive (it may be the archive "
-           "another run is changing); arcpatch does not wait for it, so nothing was changed. Try again when that run "
-           "has finished.";
+           "another run is changing); arcpatch does not wait for it. Try again when that run has finished.";
 }
 
 std::string user_name(uid_t uid)
@@ -69,15 +70,20 @@ std::string other_users_message(const std::filesystem::path& temp, uid_t owner)
     const std::string owner_name = user_name(owner);
     return "temp$$$.mas in " + temp.parent_path().string() + " belongs to user " + owner_name +
            " and no run is using it (it may be left by a run of theirs that was killed); arcpatch removes only "
-           "your own, so nothing was changed. Ask " +
+           "your own. Ask " +
            owner_name + " to remove it, or run arcpatch from another folder.";
+}
+
+std::string unknown_holder_message(const std::filesystem::path& temp, uid_t owner)
+{
+    return "temp$$$.mas in " + temp.parent_path().string() + " belongs to user " + user_name(owner) +
+           ", and arcpatch needs /proc to tell whether a run of theirs is using it. Try again when it is gone, or "
+           "run arcpatch from another folder.";
 }
 
 std::string link_message(const std::filesystem::path& temp)
 {
-    return temp.string() +
-           " is a symbolic link; arcpatch does not write through it, so nothing was changed. Remove the link and try "
-           "again.";
+    return temp.string() + " is a symbolic link; arcpatch does not write through it. Remove the link and try again.";
 }
 
 // The status of what stands at temp$$$.mas; nothing when the name is free again.
@@ -100,32 +106,60 @@ struct Blocker {
     std::string message;
 };
 
-// The existing temp$$$.mas, of `status`, that no run holds: removed when a killed run of this user
-// left it. Nothing when the name is to be tried again at once: the file has left it, another run
-// has just taken it, or it was a left-over and is gone.
-std::optional<Blocker> take_over_left_over(const std::filesystem::path& temp, const struct stat& status)
+// What a look at the file at temp$$$.mas comes to: the name is to be tried again at once (the
+// file has left it, another run has just taken it, or it was a left-over and is gone), a live
+// run holds it and this run waits, or it blocks this run.
+enum class Retry { now, after_wait };
+using Look = std::variant<Retry, Blocker>;
+
+// Whether the name holds a file other than the one of `status` now, or none.
+bool name_changed(const std::filesystem::path& temp, const struct stat& status)
 {
-    if (status.st_uid != ::geteuid())
-        return Blocker{file_id(status), other_users_message(temp, status.st_uid)};
+    const std::optional<struct stat> now = status_at_name(temp);
+    return !now || file_id(*now) != file_id(status);
+}
+
+// A file of this user's, of `status`: opened and asked. A left-over that no run holds is removed.
+Look look_at_own(const std::filesystem::path& temp, const struct stat& status)
+{
     const int fd = ::open(temp.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT)
-        return std::nullopt;
+    if (fd < 0 && (errno == ENOENT || name_changed(temp, status)))
+        return Retry::now;
     if (fd < 0)
         fail_with_errno("Cannot open", temp);
     const File existing = File::adopt(fd, temp);
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            fail_with_errno("Cannot lock", temp);
-        return std::nullopt;
-    }
     if (!is_at_name(fd, temp))
-        return std::nullopt;
-    if (is_left_over(fd)) {
-        if (::unlink(temp.c_str()) != 0)
-            fail_with_errno("Cannot remove the left-over", temp);
-        return std::nullopt;
+        return Retry::now;
+    switch (holder_of_open(fd, temp)) {
+    case Holder::live_run:
+        return Retry::after_wait;
+    case Holder::other:
+        return Blocker{file_id(status), not_waited_for_message(temp)};
+    case Holder::nobody:
+        break;
     }
-    return Blocker{file_id(status), foreign_message(temp)};
+    if (!is_left_over(fd) || !is_at_name(fd, temp))
+        return Blocker{file_id(status), foreign_message(temp)};
+    if (::unlink(temp.c_str()) != 0)
+        fail_with_errno("Cannot remove the left-over", temp);
+    return Retry::now;
+}
+
+// Another user's file, of `status`, which only they may open: asked of the kernel's table of locks.
+Look look_at_others(const std::filesystem::path& temp, const struct stat& status)
+{
+    const std::optional<Holder> holder = holder_in_lock_table(status);
+    if (!holder)
+        return Blocker{file_id(status), unknown_holder_message(temp, status.st_uid)};
+    switch (*holder) {
+    case Holder::live_run:
+        return Retry::after_wait;
+    case Holder::other:
+        return Blocker{file_id(status), not_waited_for_message(temp)};
+    case Holder::nobody:
+        break;
+    }
+    return Blocker{file_id(status), other_users_message(temp, status.st_uid)};
 }
 
 // Made at `temp`, then locked and marked: a run that looks at it meanwhile finds it unmarked.
@@ -158,12 +192,17 @@ std::optional<File> make(const std::filesystem::path& temp, const RunSeams& seam
     return unnamed;
 }
 
-// A file made by this run at `temp`, locked and marked by it. Whether another run holds what
-// stands there is read from the kernel's table of locks, so the file of another user's run,
-// which only they may open, is waited for as well.
+void wait_for_live_run(const std::function<void()>& on_wait)
+{
+    on_wait();
+    std::this_thread::sleep_for(turn_poll_interval);
+}
+
+// A file made by this run at `temp`, locked and marked by it. With the folder's turn nobody else
+// makes it meanwhile; what stands there is looked at all the same, since a run that cannot take
+// the turn may hold it.
 File claim(const std::filesystem::path& temp, const std::function<void()>& on_wait, const RunSeams& seams)
 {
-    bool said_waiting = false;
     std::optional<FileId> blocked_before;
     int spoilt_tries = 0;
     while (spoilt_tries < claim_attempts) {
@@ -174,28 +213,32 @@ File claim(const std::filesystem::path& temp, const std::function<void()>& on_wa
             ++spoilt_tries;
             continue;
         }
-        const Holder holder = holder_of(*status);
-        if (holder == Holder::live_run) {
-            if (!std::exchange(said_waiting, true))
-                on_wait();
-            std::this_thread::sleep_for(turn_poll_interval);
+        const Look look = status->st_uid == ::geteuid() ? look_at_own(temp, *status) : look_at_others(temp, *status);
+        if (const Retry* retry = std::get_if<Retry>(&look)) {
+            if (*retry == Retry::now)
+                ++spoilt_tries;
+            else
+                wait_for_live_run(on_wait);
             continue;
         }
         ++spoilt_tries;
-        // Another holder may itself be waiting for this run's archive: a run whose archive the
-        // file is, say. Waiting for it could make both wait for ever.
-        const std::optional<Blocker> blocker = holder == Holder::other
-                                                   ? Blocker{file_id(*status), not_waited_for_message(temp)}
-                                                   : take_over_left_over(temp, *status);
-        if (!blocker)
-            continue;
         // Either a run has only just made it at its name, or it keeps this run out for good.
-        if (blocker->id == blocked_before)
-            throw Failure(blocker->message);
-        blocked_before = blocker->id;
+        const Blocker& blocker = std::get<Blocker>(look);
+        if (blocker.id == blocked_before)
+            throw Failure(blocker.message);
+        blocked_before = blocker.id;
         std::this_thread::sleep_for(settle_time);
     }
     throw Failure(held_message(temp));
+}
+
+// `action` the first time only.
+std::function<void()> once(const std::function<void()>& action)
+{
+    return [action, done = std::make_shared<bool>(false)] {
+        if (!std::exchange(*done, true))
+            action();
+    };
 }
 
 }  // namespace
@@ -206,7 +249,9 @@ std::filesystem::path temp_archive_path()
 }
 
 TempArchive::TempArchive(const std::filesystem::path& name, const std::function<void()>& on_wait, const RunSeams& seams)
-    : file_(claim(name, on_wait, seams))
+    : say_waiting_(once(on_wait))
+    , turn_(FolderTurn::take(name.parent_path(), say_waiting_))
+    , file_(claim(name, say_waiting_, seams))
 {
 }
 

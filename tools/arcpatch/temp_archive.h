@@ -1,18 +1,19 @@
 #pragma once
 
 // temp$$$.mas, the new archive while it is being written, in the current folder. Only one run
-// owns it at a time: the run makes it without a name, locks and marks it (see own_files.h), and
-// only then links it to the name, never over what stands there; it holds the locks until it ends.
-// The file stays owner-only for its whole life at that name. So a run's file is locked and marked
-// from the moment it appears, and what a killed run of this user left (marked, no holder) is
-// taken over; any other file is left alone, whatever its name. A run that finds the file held
-// waits for its turn only while a live run holds it as its new archive, which the kernel's table
-// of locks tells every user: a run holding it for anything else (as its archive, say) may be
-// waiting for this run's archive. Where the file system cannot make unnamed files, the file is
-// made at its name with an exclusive create that never follows a link, and locked and marked
-// just after, so a run that finds it in between does not wait for it.
+// owns it at a time: the run first takes the folder's turn (see folder_turn.h), then makes the
+// file without a name, locks and marks it (see own_files.h), and only then links it to the name,
+// never over what stands there; it holds the turn and the locks until it ends. The file stays
+// owner-only for its whole life at that name. What a killed run of this user left (marked, no
+// holder) is taken over; any other file is left alone, whatever its name. A run that cannot take
+// the turn waits only while a live run holds the file as its new archive, which the file's own
+// locks tell its owner and the kernel's table of locks tells every other user: a run holding it
+// for anything else (as its archive, say) may be waiting for this run's archive. Where unnamed
+// files cannot be made or named, the file is made at its name with an exclusive create that never
+// follows a link, and locked and marked just after.
 
 #include "file_io.h"
+#include "folder_turn.h"
 #include "run_seams.h"
 
 #include <filesystem>
@@ -46,6 +47,8 @@ public:
     void remove();
 
 private:
+    std::function<void()> say_waiting_;  // once, whether the run waits for the turn or for a file
+    std::optional<FolderTurn> turn_;
     File file_;
 };
 
