@@ -2,6 +2,7 @@
 #include "tools/arcpatch/temp_archive.h"
 #include "tools/arcpatch/zlib_stream.h"
 #include "support/file_permissions.h"
+#include "support/mount_namespace.h"
 #include "tools/mas_archive_support.h"
 #include "tools/tool_run_support.h"
 
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <memory>
 #include <csignal>
 #include <cerrno>
 #include <chrono>
@@ -611,6 +613,160 @@ TEST_F(ArcpatchTest, AnotherUsersRunWaitsForItsTurnAndIsToldWhoseLeftOverIsInThe
                                   their_archive.string() + " is unchanged.\n");
     EXPECT_TRUE(holds_exactly(their_archive, original));
     EXPECT_TRUE(fs::exists(temp_archive));
+}
+
+// Runs of three users on archives of their own, all at once from one shared folder (2775): each
+// waits for its turn at temp$$$.mas, however the turns of the others fall, and every change is made.
+TEST_F(ArcpatchTest, RunsOfSeveralUsersAtOnceInASharedFolderAllWaitTheirTurn)
+{
+    if (!may_act_as_other_users())
+        GTEST_SKIP() << "only root can act as another user";
+    ASSERT_EQ(::chown(folder.path().c_str(), 0, shared_group), 0);
+    ASSERT_EQ(::chmod(folder.path().c_str(), 02775), 0);
+    const Contents original{{"first.tga", noise(20'000, 1)}};
+    const std::string logo = noise(20'000, 5);
+    const fs::path logo_file = folder.write("logo.bmp", logo);
+    const std::string program = tool_path("arcpatch").string();
+    std::vector<fs::path> archives;
+    std::vector<std::unique_ptr<BackgroundRun>> runs;
+    for (const uid_t user : {other_user, other_user + 1, other_user + 2})
+        for (int i = 0; i < 6; ++i) {
+            const fs::path their_archive = folder.file(std::to_string(user) + "-" + std::to_string(i) + ".mas");
+            write_file(their_archive, compressed_archive(original));
+            ASSERT_EQ(::chown(their_archive.c_str(), user, shared_group), 0);
+            archives.push_back(their_archive);
+            runs.push_back(std::make_unique<BackgroundRun>(
+                [&, user, their_archive] {
+                if (!become(user, shared_group))
+                    return 126;
+                ::execl(program.c_str(), program.c_str(), their_archive.c_str(), logo_file.c_str(), nullptr);
+                return 127;
+                },
+                folder.path()));
+        }
+
+    for (const std::unique_ptr<BackgroundRun>& run : runs) {
+        const ToolRun done = run->finish();
+        EXPECT_EQ(done.exit_code, 0) << done.output;
+        EXPECT_TRUE(done.output.ends_with("LOGO.BMP added.\n")) << done.output;
+    }
+    for (const fs::path& their_archive : archives)
+        EXPECT_TRUE(holds_exactly(their_archive, with(original, "LOGO.BMP", logo))) << their_archive;
+    EXPECT_EQ(folder.names().size(), archives.size() + 1) << "nothing but the archives and the new file";
+}
+
+// On an overlay whose upper layer lies on another file system, as live systems have it, the device
+// that names a file is not the one its locks are filed under. A second run of the same user and a
+// run of another user still wait their turn at temp$$$.mas.
+TEST_F(ArcpatchTest, RunsOnAnOverlayOfTwoFileSystemsWaitTheirTurn)
+{
+    if (!may_act_as_other_users())
+        GTEST_SKIP() << "only root can mount file systems and act as another user";
+    TempFolder lower;
+    TempFolder upper;
+    open_to_everyone(folder.path());
+    const fs::path merged = folder.file("merged");
+    fs::create_directory(merged);
+    const std::optional<MountNamespace> overlay = MountNamespace::make([&] {
+        const fs::path changes = upper.file("changes");
+        const fs::path work = upper.file("work");
+        const std::string layers = "lowerdir=" + lower.path().string() + ",upperdir=" + changes.string() +
+                                   ",workdir=" + work.string();
+        return ::mount("tmpfs", upper.path().c_str(), "tmpfs", 0, nullptr) == 0 &&
+               ::mkdir(changes.c_str(), 0755) == 0 && ::mkdir(work.c_str(), 0755) == 0 &&
+               ::mount("overlay", merged.c_str(), "overlay", 0, layers.c_str()) == 0;
+    });
+    if (!overlay)
+        GTEST_SKIP() << "no overlay can be mounted here";
+    const fs::path seen = overlay->seen_inside(merged);
+    ASSERT_EQ(::chown(seen.c_str(), 0, shared_group), 0);
+    ASSERT_EQ(::chmod(seen.c_str(), 02775), 0);
+    const Contents original{{"first.tga", noise(300'000, 1)}, {"second.dat", picture_data(300, 2)}};
+    const std::string logo = picture_data(800, 5);
+    write_file(seen / "logo.bmp", logo);
+    const std::string waiting = "temp$$$.mas in " + merged.string() +
+                                " is in use by another arcpatch run; waiting until it has finished.\n";
+
+    for (const uid_t user : {uid_t{0}, other_user}) {
+        SCOPED_TRACE(user == 0 ? "the same user" : "another user");
+        write_file(seen / "game.mas", compressed_archive(original));
+        ASSERT_EQ(::chown((seen / "game.mas").c_str(), user, shared_group), 0);
+        BackgroundRun holder(
+            [&] {
+            if (!overlay->enter(merged))
+                return 126;
+            arcpatch::TempArchive temp(merged / "temp$$$.mas", [] {});
+            hold_here();
+            return 0;
+            },
+            folder.path());
+        ASSERT_TRUE(holder.await_output("held\n"));
+        BackgroundRun waiter(
+            [&] {
+            if (!overlay->enter(merged) || !become(user, shared_group))
+                return 126;
+            return import_run(merged / "game.mas", merged / "logo.bmp", {})();
+            },
+            folder.path());
+        ASSERT_TRUE(waiter.await_output(waiting));
+        holder.release();
+        const ToolRun waited = waiter.finish();
+
+        EXPECT_EQ(waited.exit_code, 0);
+        EXPECT_EQ(waited.output, waiting + "LOGO.BMP added.\n");
+        EXPECT_TRUE(holds_exactly(seen / "game.mas", with(original, "LOGO.BMP", logo)));
+        EXPECT_EQ(holder.finish().exit_code, 0);
+    }
+}
+
+// Without /proc (a mount namespace with nothing there) a run makes its files at their names in the
+// folder's turn, moved or copied beside the archive. Another user's temp$$$.mas, whose holder only
+// /proc could tell, is named as such, and the archive stays as it was. Nothing is left behind.
+TEST_F(ArcpatchTest, RunsWithoutProcChangeTheArchiveOrSayWhatTheyNeed)
+{
+    if (!may_act_as_other_users())
+        GTEST_SKIP() << "only root can hide /proc and act as another user";
+    const std::optional<MountNamespace> no_proc = MountNamespace::make([] {
+        return ::mount("tmpfs", "/proc", "tmpfs", 0, nullptr) == 0;
+    });
+    if (!no_proc)
+        GTEST_SKIP() << "/proc cannot be hidden here";
+    ASSERT_EQ(::chown(folder.path().c_str(), 0, shared_group), 0);
+    ASSERT_EQ(::chmod(folder.path().c_str(), 02775), 0);
+    const Contents original{{"first.tga", noise(300'000, 1)}, {"second.dat", picture_data(300, 2)}};
+    const std::string logo = picture_data(800, 5);
+    const fs::path logo_file = folder.write("logo.bmp", logo);
+    const auto their_run = [&](const arcpatch::RunSeams& seams) {
+        write_file(archive, compressed_archive(original));
+        EXPECT_EQ(::chown(archive.c_str(), other_user, shared_group), 0);
+        return BackgroundRun(
+                   [&] {
+            if (!no_proc->enter(folder.path()) || !become(other_user, shared_group))
+                return 126;
+            return import_run(archive, logo_file, seams)();
+                   },
+                   folder.path())
+            .finish();
+    };
+
+    for (const bool across : {false, true}) {
+        SCOPED_TRACE(across ? "copied beside the archive" : "moved beside the archive");
+        const ToolRun run = their_run(across ? across_file_systems() : arcpatch::RunSeams{});
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.output, "LOGO.BMP added.\n");
+        EXPECT_TRUE(holds_exactly(archive, with(original, "LOGO.BMP", logo)));
+        EXPECT_EQ(folder.names(), (std::vector<std::string>{"game.mas", "logo.bmp"}));
+    }
+
+    write_file(folder.file("temp$$$.mas"), "left by a run of root's");
+    const ToolRun refused = their_run({});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_EQ(refused.output, "temp$$$.mas in " + folder.path().string() +
+                                  " belongs to user root, and arcpatch needs /proc to tell whether a run of theirs is "
+                                  "using it. Try again when it is gone, or run arcpatch from another folder.\n" +
+                                  archive.string() + " is unchanged.\n");
+    EXPECT_TRUE(holds_exactly(archive, original));
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"game.mas", "logo.bmp", "temp$$$.mas"}));
 }
 
 // The archive's owner changes its mode, group and ACL while a run waits for its turn at
