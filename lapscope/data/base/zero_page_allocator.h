@@ -1,9 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace lapscope {
 
@@ -68,5 +71,21 @@ private:
         return bytes < large_page_bytes ? bytes : (bytes + large_page_bytes - 1) / large_page_bytes * large_page_bytes;
     }
 };
+
+// Makes [from, to) of memory from ZeroPageAllocator read as zero again, as if never written: the
+// pages wholly inside it go back to the system, the ends of the pages it shares are cleared.
+template <typename T>
+void release_zero_pages(T* from, T* to) noexcept
+{
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(from) + page - 1) / page * page;
+    const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(to) / page * page;
+    if (first >= last || madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) != 0) {
+        std::fill(from, to, T{});
+        return;
+    }
+    std::fill(from, reinterpret_cast<T*>(first), T{});
+    std::fill(reinterpret_cast<T*>(last), to, T{});
+}
 
 }  // namespace lapscope
