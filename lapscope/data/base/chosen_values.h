@@ -34,6 +34,13 @@ inline constexpr std::array<std::uint8_t, 3> embedded_file_key{0xA7, 0x3C, 0x5E}
 // sum is the key that masks a file's lap and sector times.
 inline constexpr std::int32_t embedded_sum_odd_weight = 7;
 inline constexpr std::int32_t embedded_sum_even_weight = 13;
+// A telemetry file seen changing is read again once it has stayed as it is this long (the
+// simulator writes an outing in one go), its length and time looked at this often meanwhile.
+inline constexpr std::chrono::milliseconds telemetry_quiet_time{100};
+inline constexpr std::chrono::milliseconds telemetry_quiet_poll{10};
+// How long after it was first seen changing a load gives up a file that has not yet been read
+// whole and unchanged; a simulator that writes its outing once is done long before.
+inline constexpr std::chrono::milliseconds telemetry_give_up_time = std::chrono::seconds(3);
 
 // ---- Texts of outside files --------------------------------------------------------------------
 
@@ -51,9 +58,6 @@ inline constexpr std::size_t max_notes_line_bytes = 1000;
 // Largest file read whole into memory (layouts, lap files, key and hash files); a larger one
 // is refused as unreadable rather than filling the memory. Far above any file the program writes.
 inline constexpr std::uintmax_t whole_file_limit = 256 * 1024 * 1024;
-// Reads of a telemetry file that changed while it was read before the load gives it up; a
-// simulator that writes its outing once is done long before the last.
-inline constexpr int telemetry_tries_while_changing = 3;
 
 // ---- Scratch folders ---------------------------------------------------------------------------
 

@@ -26,9 +26,35 @@ int64_t nanoseconds(const timespec& time)
     return int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec;
 }
 
+FileStamp stamp_of(const struct stat& status)
+{
+    return {static_cast<int64_t>(status.st_size), nanoseconds(status.st_mtim)};
+}
+
+// What is not a plain file is named by its kind; what else the system has is not told apart.
 FileNotOpened::Reason reason_for_type(mode_t mode)
 {
-    return S_ISDIR(mode) ? FileNotOpened::Reason::folder : FileNotOpened::Reason::not_plain;
+    if (S_ISDIR(mode))
+        return FileNotOpened::Reason::folder;
+    if (S_ISFIFO(mode))
+        return FileNotOpened::Reason::fifo;
+    if (S_ISSOCK(mode))
+        return FileNotOpened::Reason::socket;
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return FileNotOpened::Reason::device;
+    return FileNotOpened::Reason::failed;
+}
+
+// Why `path` could not be opened. A socket cannot be opened at all (ENXIO): what the path names
+// then is looked at to say so.
+FileNotOpened::Reason reason_for_error(int error, const std::filesystem::path& path)
+{
+    if (error == ENOENT)
+        return FileNotOpened::Reason::missing;
+    struct stat status {};
+    if (error == ENXIO && stat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode))
+        return FileNotOpened::Reason::socket;
+    return FileNotOpened::Reason::failed;
 }
 
 }  // namespace
@@ -38,7 +64,7 @@ ReadOnlyFile::ReadOnlyFile(const std::filesystem::path& path)
 {
     if (descriptor_ < 0) {
         const int error = errno;
-        throw FileNotOpened(error == ENOENT ? FileNotOpened::Reason::missing : FileNotOpened::Reason::failed,
+        throw FileNotOpened(reason_for_error(error, path),
                             "cannot open " + path.string() + ": " + std::strerror(error));
     }
     struct stat status {};
@@ -72,8 +98,15 @@ std::size_t ReadOnlyFile::read_at(int64_t offset, uint8_t* into, std::size_t siz
 
 FileStamp ReadOnlyFile::stamp() const
 {
-    const struct stat status = status_of(descriptor_);
-    return {static_cast<int64_t>(status.st_size), nanoseconds(status.st_mtim)};
+    return stamp_of(status_of(descriptor_));
+}
+
+std::optional<FileStamp> stamp_at(const std::filesystem::path& path)
+{
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return stamp_of(status);
 }
 
 }  // namespace lapscope

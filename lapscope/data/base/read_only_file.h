@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -11,7 +12,7 @@ namespace lapscope {
 // Why a path could not be opened as a file to read.
 class FileNotOpened : public std::runtime_error {
 public:
-    enum class Reason { missing, folder, not_plain, failed };
+    enum class Reason { missing, folder, fifo, socket, device, failed };
 
     FileNotOpened(Reason reason, const std::string& what) : std::runtime_error(what), reason_(reason) {}
     Reason reason() const { return reason_; }
@@ -29,6 +30,10 @@ struct FileStamp {
 
     bool operator==(const FileStamp&) const = default;
 };
+
+// The stamp of what `path` names now, whatever kind of file it is; none when nothing is there
+// or the system cannot tell.
+std::optional<FileStamp> stamp_at(const std::filesystem::path& path);
 
 // A plain file opened for reading at any offset. Several threads may read one file at once: no
 // read moves a shared position.

@@ -1,9 +1,12 @@
 #pragma once
 
 // Where a test steps into a telemetry load: it changes what the path names, or the file itself,
-// at given moments, fails thread starts and watches the digest. The program passes none.
+// at given moments, fails thread starts, watches the digest and runs the clock of the wait for a
+// changed file to be still. The program passes none.
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "lapscope/data/base/thread_start.h"
 
@@ -18,6 +21,11 @@ struct TelemetryLoadSeams {
     ThreadStarter start_thread = lapscope::start_thread;
     // That thread ends: `whole` when it hashed every byte loaded, not when it was stopped.
     std::function<void(bool whole)> digest_ended = [](bool) {};
+    // The clock and the pause of the wait for a file seen changing to stay still.
+    std::function<std::chrono::steady_clock::time_point()> now = std::chrono::steady_clock::now;
+    std::function<void(std::chrono::milliseconds)> pause = [](std::chrono::milliseconds time) {
+        std::this_thread::sleep_for(time);
+    };
 };
 
 }  // namespace lapscope

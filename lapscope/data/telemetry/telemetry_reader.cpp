@@ -1,6 +1,7 @@
 #include "lapscope/data/telemetry/telemetry_reader.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <ctime>
 #include <istream>
@@ -405,12 +406,22 @@ std::string not_opened_text(FileNotOpened::Reason reason)
         return "The telemetry file was not found. Nothing was loaded.";
     case FileNotOpened::Reason::folder:
         return "The telemetry file is a folder, not a file. Nothing was loaded.";
-    case FileNotOpened::Reason::not_plain:
-        return "The telemetry file is not a plain file. Nothing was loaded.";
+    case FileNotOpened::Reason::fifo:
+        return "The telemetry file is a FIFO (a named pipe), not a file. Nothing was loaded.";
+    case FileNotOpened::Reason::socket:
+        return "The telemetry file is a socket, not a file. Nothing was loaded.";
+    case FileNotOpened::Reason::device:
+        return "The telemetry file is a device, not a file. Nothing was loaded.";
     case FileNotOpened::Reason::failed:
         break;
     }
     return std::string(read_failure_text);
+}
+
+// A folder, FIFO, socket or device at the path is no outing a writer is still at.
+bool names_no_file(FileNotOpened::Reason reason)
+{
+    return reason != FileNotOpened::Reason::missing && reason != FileNotOpened::Reason::failed;
 }
 
 // Whether the open file is no longer as it was: another length or time, or none that can be told.
@@ -485,14 +496,25 @@ private:
     bool shown_ = false;
 };
 
-enum class TryOutcome { done, file_changed };
+// What a read of the file as it is now came to.
+struct Attempt {
+    // The file changed while it was read, or, read after a change, was empty, cut short or
+    // refused, as a writer leaves it for a moment: the read is undone and nothing is told.
+    bool changed = false;
+    // The stamp of the file the read opened; none when nothing was opened.
+    std::optional<FileStamp> opened;
+};
 
-// One read of the file as it is now. When it changed meanwhile, whatever the read came to is
-// undone and nothing is told.
-TryOutcome try_loading(DataContext& context, const fs::path& path, const TelemetryLoadSeams& seams,
-                       LoadDisplay& display)
+// One read of the file as it is now; `after_change` when a read before it saw the file change.
+Attempt try_loading(DataContext& context, const fs::path& path, const TelemetryLoadSeams& seams, LoadDisplay& display,
+                    bool after_change)
 {
     TelemetryStore& store = context.store;
+    const auto tell_unless_after_change = [&](const std::string& problem, const std::optional<FileStamp>& opened) {
+        if (!after_change)
+            tell_load_problem(context, problem, path);
+        return Attempt{after_change, opened};
+    };
     // Opened once: its length, its digest and all that is read come from this one file, even
     // when the simulator renames another outing over the path meanwhile.
     std::optional<ReadOnlyFile> file;
@@ -502,23 +524,23 @@ TryOutcome try_loading(DataContext& context, const fs::path& path, const Telemet
         opened = file->stamp();
         seams.file_opened();
     } catch (const FileNotOpened& failure) {
-        tell_load_problem(context, not_opened_text(failure.reason()), path);
-        return TryOutcome::done;
+        if (names_no_file(failure.reason())) {
+            tell_load_problem(context, not_opened_text(failure.reason()), path);
+            return {};
+        }
+        return tell_unless_after_change(not_opened_text(failure.reason()), std::nullopt);
     } catch (const std::runtime_error&) {
-        tell_load_problem(context, std::string(read_failure_text), path);
-        return TryOutcome::done;
+        return tell_unless_after_change(std::string(read_failure_text), std::nullopt);
     }
     const int64_t length = opened.size;
-    if (length == 0) {
-        tell_load_problem(context, "The telemetry file is empty. Nothing was loaded.", path);
-        return TryOutcome::done;
-    }
+    if (length == 0)
+        return tell_unless_after_change("The telemetry file is empty. Nothing was loaded.", opened);
     const std::optional<FileDigest> same_length_digest = digest_if_same_length(store, *file, length);
     if (same_length_digest && same_length_digest == store.last_telemetry_file_digest) {
         if (changed_since(*file, opened))
-            return TryOutcome::file_changed;
+            return {true, opened};
         context.log.debug_log(path.string() + " is the outing already loaded; not read again");
-        return TryOutcome::done;
+        return {false, opened};
     }
     StoreSnapshot snapshot(store);
     store.last_telemetry_file_size = length;
@@ -532,9 +554,9 @@ TryOutcome try_loading(DataContext& context, const fs::path& path, const Telemet
     if (!read.stored)
         digest.reset();  // stopped where it is: a refused file's digest is not kept
     const std::optional<FileDigest> loaded_digest = digest ? digest->get() : same_length_digest;
-    if (changed_since(*file, opened)) {
+    if (changed_since(*file, opened) || (after_change && read.problem)) {
         snapshot.restore();
-        return TryOutcome::file_changed;
+        return {true, opened};
     }
     if (read.stored) {
         store.last_telemetry_file_size = length;
@@ -544,7 +566,37 @@ TryOutcome try_loading(DataContext& context, const fs::path& path, const Telemet
     }
     if (read.problem)
         tell_load_problem(context, *read.problem, path);
-    return TryOutcome::done;
+    return {false, opened};
+}
+
+// How the file at the path came to rest after it was seen changing.
+enum class Settled {
+    written,         // changed and then stayed as it is for the quiet time: a writer is done with it
+    left_as_it_was,  // as the last read found it until the give-up time: no writer is at it
+    kept_changing,   // still changing at the give-up time
+};
+
+// Waits until what the path names is no longer as `seen` and then stays as it is for the quiet
+// time, or the give-up time comes. The window is kept alive meanwhile.
+Settled wait_until_still(LoadFeedback& feedback, const fs::path& path, const std::optional<FileStamp>& seen,
+                         std::chrono::steady_clock::time_point give_up_at, const TelemetryLoadSeams& seams)
+{
+    std::optional<FileStamp> last = seen;
+    std::chrono::steady_clock::time_point last_change = seams.now();
+    for (;;) {
+        const std::optional<FileStamp> stamp = stamp_at(path);
+        const std::chrono::steady_clock::time_point now = seams.now();
+        if (stamp != last) {
+            last = stamp;
+            last_change = now;
+        } else if (last != seen && now - last_change >= chosen::telemetry_quiet_time) {
+            return Settled::written;
+        }
+        if (now >= give_up_at)
+            return last == seen ? Settled::left_as_it_was : Settled::kept_changing;
+        feedback.pump_messages();
+        seams.pause(chosen::telemetry_quiet_poll);
+    }
 }
 
 }  // namespace
@@ -553,13 +605,20 @@ void load_telemetry_file(DataContext& context, const fs::path& path, const Telem
 {
     context.feedback.raise_thread_priority();
     LoadDisplay display(context);
-    for (int tries = 1; try_loading(context, path, seams, display) == TryOutcome::file_changed; ++tries) {
-        context.log.debug_log(path.string() + " changed while it was read");
-        if (tries == chosen::telemetry_tries_while_changing) {
+    Attempt attempt = try_loading(context, path, seams, display, false);
+    if (!attempt.changed)
+        return;
+    const std::chrono::steady_clock::time_point give_up_at = seams.now() + chosen::telemetry_give_up_time;
+    do {
+        context.log.debug_log(path.string() + " is being written; read again once it stays as it is");
+        const Settled settled = wait_until_still(context.feedback, path, attempt.opened, give_up_at, seams);
+        if (settled == Settled::kept_changing) {
             tell_load_problem(context, std::string(kept_changing_text), path);
             return;
         }
-    }
+        // A file left empty, cut short or damaged once its writer is long gone is what it is.
+        attempt = try_loading(context, path, seams, display, settled == Settled::written);
+    } while (attempt.changed);
 }
 
 }  // namespace lapscope

@@ -26,9 +26,14 @@ struct DataContext;
 // that, and a message says it was cut short and how many laps were loaded. A channel count
 // the file's length cannot hold makes a damaged file, however large. Every message goes to
 // the debug log as well. The path is opened without blocking, so a FIFO is told, not waited
-// for. A file written over in place while it is read (its length or modification time
-// changes) is read again, whatever the read came to, with the store put back first; after a few
-// reads that each saw it change, a message says it kept changing and none of it is loaded.
+// for; a folder, FIFO, socket or device is named as such. A file written over in place while it
+// is read (its length or modification time changes) is read again, whatever the read came to,
+// with the store put back first, once it has stayed as it is for a short while; a read after such
+// a change that finds it empty, cut short or refused is no answer but a sign of the writer at
+// work, and waits in the same way for the file to change and settle. A few seconds after the file
+// was first seen changing, a file still changing is given up with a message that says it kept
+// changing, and none of it is loaded; one left as the last read found it is taken as it is. A
+// read that is thrown away gives back the memory it took.
 void load_telemetry_file(DataContext& context, const std::filesystem::path& path, const TelemetryLoadSeams& seams = {});
 
 }  // namespace lapscope

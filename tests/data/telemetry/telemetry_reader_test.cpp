@@ -1,20 +1,26 @@
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "lapscope/data/store/series_block.h"
 #include "lapscope/data/telemetry/telemetry_channels.h"
@@ -29,6 +35,24 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+
+// A socket bound at a path, as a program that listens there leaves it.
+class UnixSocket {
+public:
+    explicit UnixSocket(const fs::path& path) : descriptor_(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.string().copy(address.sun_path, sizeof address.sun_path - 1);
+        EXPECT_EQ(bind(descriptor_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    }
+    ~UnixSocket() { close(descriptor_); }
+    UnixSocket(const UnixSocket&) = delete;
+    UnixSocket& operator=(const UnixSocket&) = delete;
+
+private:
+    int descriptor_;
+};
 
 class TelemetryReaderTest : public ::testing::Test {
 protected:
@@ -300,8 +324,10 @@ TEST_F(TelemetryReaderTest, AnOutingWrittenOverThePathAsItIsOpenedLoadsOnceAfter
 }
 
 // The simulator writes its next outing over the file in place while a load reads it, at the
-// open or between the two passes over the records: the load reads it again as it is then, so
-// one outing shows, whole and once, and loading the path again adds nothing.
+// open or between the two passes over the records, at once or a few milliseconds after it cut
+// the file to nothing: the load reads it again once it is written, so one outing shows, whole
+// and once, no box says the file is empty, and loading the path again adds nothing. The load
+// stays busy throughout.
 TEST_F(TelemetryReaderTest, AnOutingWrittenOverInPlaceDuringTheLoadShowsWholeAndOnce)
 {
     const auto [robin, jamie] = demo_outings_of_one_length();
@@ -313,10 +339,13 @@ TEST_F(TelemetryReaderTest, AnOutingWrittenOverInPlaceDuringTheLoadShowsWholeAnd
         std::string moment;
         std::string next;
         std::string driver;
+        std::optional<std::chrono::milliseconds> after_cut;  // none: written over at once
     } cases[] = {
-        {"at the open", jamie, "Jamie Cole"},
-        {"between the passes", jamie, "Jamie Cole"},
-        {"between the passes", kit, "Kit Moreau"},  // another length, other laps
+        {"at the open", jamie, "Jamie Cole", std::nullopt},
+        {"between the passes", jamie, "Jamie Cole", std::nullopt},
+        {"between the passes", kit, "Kit Moreau", std::nullopt},  // another length, other laps
+        {"at the open", jamie, "Jamie Cole", std::chrono::milliseconds(20)},
+        {"between the passes", kit, "Kit Moreau", std::chrono::milliseconds(3)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.moment + ", " + c.driver);
@@ -329,49 +358,110 @@ TEST_F(TelemetryReaderTest, AnOutingWrittenOverInPlaceDuringTheLoadShowsWholeAnd
 
         const fs::path path = test.root.write("sim/telemetry.spt", robin);
         bool written = false;
+        std::jthread writer;
         const auto write_once = [&] {
-            if (!std::exchange(written, true))
+            if (std::exchange(written, true))
+                return;
+            if (!c.after_cut)
+                return write_over(path, c.next);
+            write_over(path, "");
+            writer = std::jthread([&] {
+                std::this_thread::sleep_for(*c.after_cut);
                 write_over(path, c.next);
+            });
         };
+        std::vector<bool> busy_while_read;
         TelemetryLoadSeams seams;
-        (c.moment == "at the open" ? seams.file_opened : seams.records_scanned) = write_once;
+        seams.file_opened = [&] {
+            if (c.moment == "at the open")
+                write_once();
+        };
+        seams.records_scanned = [&] {
+            busy_while_read.push_back(store.busy);
+            if (c.moment == "between the passes")
+                write_once();
+        };
         load_telemetry_file(test.context, path, seams);
         EXPECT_THAT(outing_drivers(), ElementsAre(c.driver));
         EXPECT_EQ(lap_count(), laps);
         EXPECT_EQ(store.tape_used, values);
+        EXPECT_THAT(busy_while_read, testing::Each(true));
         load(path);
         EXPECT_THAT(outing_drivers(), ElementsAre(c.driver));
-        EXPECT_TRUE(window.messages.empty());
+        EXPECT_THAT(window.message_texts(), testing::IsEmpty());
     }
 }
 
-// A file written over on every read is given up after a few, with a message, and the data of
-// another track loaded before stays as it was.
-TEST_F(TelemetryReaderTest, AFileWrittenOverOnEveryReadIsGivenUpLeavingTheStoreAsItWas)
+// A file seen changing while it is read and then written over on every read, or all the time,
+// is given up within a few seconds with a message; one cut to nothing and left so is told to be
+// empty. The outing of its track loaded before stays as it was, and the memory the reads took is
+// given back.
+TEST_F(TelemetryReaderTest, AFileSeenChangingIsToldWithinAFewSecondsLeavingTheStoreAsItWas)
 {
-    load(test.save(outing(5)));
-    const TelemetryStore::Checkpoint before = store.checkpoint();
-    const auto loaded_digest = store.last_telemetry_file_digest;
     const auto [robin, jamie] = demo_outings_of_one_length();
-    const fs::path path = test.root.write("sim/telemetry.spt", robin);
-    int reads = 0;
-    TelemetryLoadSeams seams;
-    seams.records_scanned = [&, &robin = robin, &jamie = jamie] { write_over(path, ++reads % 2 ? jamie : robin); };
+    DemoOutingOptions one_lap;
+    one_lap.driver = demo_reference_driver;
+    one_lap.flying_laps = 1;
+    const std::string kept_changing = "The telemetry file kept changing while it was read (the simulator may "
+                                      "still be writing it). It was not loaded.";
+    const struct {
+        std::string name;
+        bool every_read;
+        bool every_look;      // while the load waits for the file to stay as it is
+        bool cut_to_nothing;  // else written over with the other outing
+        std::string text;
+    } cases[] = {
+        {"written over on every read", true, false, false, kept_changing},
+        {"written over all the time", false, true, false, kept_changing},
+        {"cut to nothing and left so", false, false, true, "The telemetry file is empty. Nothing was loaded."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.clear_all_data();
+        window.messages.clear();
+        window.busy_changes.clear();
+        load(test.root.write("sim/kit.spt", make_demo_outing(one_lap)));
+        const TelemetryStore::Checkpoint before = store.checkpoint();
+        const int capacity = store.tape_capacity;
+        const std::size_t memory = store.sample_tape.capacity();
+        const auto loaded_digest = store.last_telemetry_file_digest;
 
-    load_telemetry_file(test.context, path, seams);
-    EXPECT_EQ(reads, 3);
-    const std::string text = "The telemetry file kept changing while it was read (the simulator may still be "
-                             "writing it). It was not loaded.";
-    EXPECT_THAT(window.message_texts(), ElementsAre(text + "\r\n" + path.string()));
-    EXPECT_THAT(test.root.read("sim/lapscope/debug.log"), HasSubstr("telemetry file " + path.string() + ": " + text));
-    EXPECT_EQ(store.current_track, "Testring");
-    EXPECT_EQ(store.block_count, before.block_count);
-    EXPECT_EQ(store.tape_used, before.tape_used);
-    EXPECT_EQ(store.channel_count, before.channel_count);
-    EXPECT_EQ(store.at(1, 1), 5.0f);
-    EXPECT_EQ(store.last_telemetry_file_digest, loaded_digest);
-    EXPECT_FALSE(store.busy);
-    EXPECT_THAT(window.busy_changes, ElementsAre(true, false, true, false));
+        const fs::path path = test.root.write("sim/telemetry.spt", robin);
+        int writes = 0;
+        const auto write = [&, &robin = robin, &jamie = jamie] {
+            const std::string& outing = ++writes % 2 ? jamie : robin;
+            write_over(path, c.cut_to_nothing ? "" : outing);
+        };
+        // A clock that runs half a second with every pause, so the give-up time comes at once.
+        std::chrono::steady_clock::time_point now{};
+        TelemetryLoadSeams seams;
+        seams.now = [&] { return now; };
+        seams.pause = [&](std::chrono::milliseconds) {
+            now += std::chrono::milliseconds(500);
+            if (c.every_look)
+                write();
+        };
+        seams.records_scanned = [&] {
+            if (c.every_read || writes == 0)
+                write();
+        };
+
+        load_telemetry_file(test.context, path, seams);
+        EXPECT_THAT(window.message_texts(), ElementsAre(c.text + "\r\n" + path.string()));
+        EXPECT_THAT(test.root.read("sim/lapscope/debug.log"),
+                    HasSubstr("telemetry file " + path.string() + ": " + c.text));
+        EXPECT_THAT(outing_drivers(), ElementsAre("Kit Moreau"));
+        EXPECT_EQ(store.block_count, before.block_count);
+        EXPECT_EQ(store.tape_used, before.tape_used);
+        EXPECT_EQ(store.channel_count, before.channel_count);
+        EXPECT_EQ(store.last_telemetry_file_digest, loaded_digest);
+        EXPECT_EQ(store.tape_capacity, capacity);
+        EXPECT_EQ(store.sample_tape.capacity(), memory);
+        EXPECT_TRUE(std::all_of(store.sample_tape.begin() + store.tape_used + 1, store.sample_tape.end(),
+                                [](float value) { return value == 0; }));
+        EXPECT_FALSE(store.busy);
+        EXPECT_THAT(window.busy_changes, ElementsAre(true, false, true, false));
+    }
 }
 
 // A FIFO or a folder put at the path once the file there was opened and written over: the read
@@ -384,7 +474,7 @@ TEST_F(TelemetryReaderTest, AFifoOrFolderPutAtThePathDuringTheLoadIsToldWhatItIs
         std::string text;
     } cases[] = {
         {"fifo", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
-         "The telemetry file is not a plain file. Nothing was loaded."},
+         "The telemetry file is a FIFO (a named pipe), not a file. Nothing was loaded."},
         {"folder", [](const fs::path& p) { fs::create_directory(p); },
          "The telemetry file is a folder, not a file. Nothing was loaded."},
     };
@@ -739,13 +829,15 @@ TEST_F(TelemetryReaderTest, AFileThatCannotBeLoadedIsNamedWithItsReason)
 
     const struct {
         std::string name;
-        std::string bytes;  // nothing written for the first three
+        std::string bytes;  // nothing written for the first five
         std::string text;
         int blocks;  // what the store holds after it
     } cases[] = {
         {"missing.spt", "", "The telemetry file was not found. Nothing was loaded.", 0},
         {"folder.spt", "", "The telemetry file is a folder, not a file. Nothing was loaded.", 0},
-        {"pipe.spt", "", "The telemetry file is not a plain file. Nothing was loaded.", 0},
+        {"pipe.spt", "", "The telemetry file is a FIFO (a named pipe), not a file. Nothing was loaded.", 0},
+        {"socket.spt", "", "The telemetry file is a socket, not a file. Nothing was loaded.", 0},
+        {"device.spt", "", "The telemetry file is a device, not a file. Nothing was loaded.", 0},
         {"empty.spt", "", "The telemetry file is empty. Nothing was loaded.", 0},
         {"notes.spt", "Shopping list: tyres, fuel, a new helmet.\n", damaged, 0},
         {"picture.png.spt", png, damaged, 0},
@@ -761,13 +853,18 @@ TEST_F(TelemetryReaderTest, AFileThatCannotBeLoadedIsNamedWithItsReason)
     };
     fs::create_directories(test.simulator_folder / "folder.spt");
     ASSERT_EQ(mkfifo((test.simulator_folder / "pipe.spt").c_str(), 0600), 0);
+    const UnixSocket socket(test.simulator_folder / "socket.spt");
+    fs::create_symlink("/dev/null", test.simulator_folder / "device.spt");
+    // Nobody writes these files: each is told at once, with no wait for a writer.
+    TelemetryLoadSeams seams;
+    seams.pause = [](std::chrono::milliseconds) { ADD_FAILURE() << "waited for a writer"; };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         window.messages.clear();
         const fs::path path = test.simulator_folder / c.name;
         if (c.name == "empty.spt" || !c.bytes.empty())
             test.root.write("sim/" + c.name, c.bytes);
-        load(path);
+        load_telemetry_file(test.context, path, seams);
         EXPECT_THAT(window.message_texts(), ElementsAre(c.text + "\r\n" + path.string()));
         EXPECT_THAT(test.root.read("sim/lapscope/debug.log"),
                     HasSubstr("telemetry file " + path.string() + ": " + c.text));
