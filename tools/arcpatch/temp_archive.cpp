@@ -119,6 +119,21 @@ bool name_changed(const std::filesystem::path& temp, const struct stat& status)
     return !now || file_id(*now) != file_id(status);
 }
 
+// What a run that holds the file of `status` means for this one: it waits for a live run, and
+// never for a run that holds the file for anything else. Nothing when nobody holds it.
+std::optional<Look> look_at_holder(Holder holder, const std::filesystem::path& temp, const struct stat& status)
+{
+    switch (holder) {
+    case Holder::live_run:
+        return Retry::after_wait;
+    case Holder::other:
+        return Blocker{file_id(status), not_waited_for_message(temp)};
+    case Holder::nobody:
+        break;
+    }
+    return std::nullopt;
+}
+
 // A file of this user's, of `status`: opened and asked. A left-over that no run holds is removed.
 Look look_at_own(const std::filesystem::path& temp, const struct stat& status)
 {
@@ -130,14 +145,8 @@ Look look_at_own(const std::filesystem::path& temp, const struct stat& status)
     const File existing = File::adopt(fd, temp);
     if (!is_at_name(fd, temp))
         return Retry::now;
-    switch (holder_of_open(fd, temp)) {
-    case Holder::live_run:
-        return Retry::after_wait;
-    case Holder::other:
-        return Blocker{file_id(status), not_waited_for_message(temp)};
-    case Holder::nobody:
-        break;
-    }
+    if (const std::optional<Look> held = look_at_holder(holder_of_open(fd, temp), temp, status))
+        return *held;
     if (!is_left_over(fd) || !is_at_name(fd, temp))
         return Blocker{file_id(status), foreign_message(temp)};
     if (::unlink(temp.c_str()) != 0)
@@ -151,14 +160,8 @@ Look look_at_others(const std::filesystem::path& temp, const struct stat& status
     const std::optional<Holder> holder = holder_in_lock_table(status);
     if (!holder)
         return Blocker{file_id(status), unknown_holder_message(temp, status.st_uid)};
-    switch (*holder) {
-    case Holder::live_run:
-        return Retry::after_wait;
-    case Holder::other:
-        return Blocker{file_id(status), not_waited_for_message(temp)};
-    case Holder::nobody:
-        break;
-    }
+    if (const std::optional<Look> held = look_at_holder(*holder, temp, status))
+        return *held;
     return Blocker{file_id(status), other_users_message(temp, status.st_uid)};
 }
 
