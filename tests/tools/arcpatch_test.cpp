@@ -831,7 +831,8 @@ TEST_F(ArcpatchTest, ArchiveWithTheLongestNameIsChanged)
 }
 
 // The set-id bits stay when the archive's owner patches it, though a write by an owner without
-// privileges clears them; a run by anyone else makes a file of its own, which never gets them.
+// privileges clears them; a run by anyone else makes a file of its own, which never gets them (its
+// group digit is then the mask of the ACL that keeps the old owner's access).
 TEST_F(ArcpatchTest, SetIdBitsStayOnlyWithTheArchivesOwnerAndGroup)
 {
     if (!may_act_as_other_users())
@@ -843,7 +844,7 @@ TEST_F(ArcpatchTest, SetIdBitsStayOnlyWithTheArchivesOwnerAndGroup)
         mode_t after;
     } cases[] = {
         {02775, true, false, 02775}, {04755, true, false, 04755}, {06775, true, true, 06775},
-        {04755, false, false, 0755}, {02775, false, true, 0775},
+        {04755, false, false, 0775}, {02775, false, true, 0775},
     };
     ASSERT_EQ(::chown(folder.path().c_str(), other_user, shared_group), 0);
     const fs::path logo = folder.write("logo.bmp", "logo");

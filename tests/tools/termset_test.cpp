@@ -249,20 +249,26 @@ TEST_F(TermsetTest, TwoRunsOnOneDictionaryBothSetTheirEntry)
 
 // A set dictionary keeps its ACL, and its set-id bits when its owner sets it, though a write by
 // an owner without privileges clears them; a run by anyone else makes a file of its own, which
-// never gets them.
+// never gets them, and gives the old owner an entry of its own in the ACL.
 TEST_F(TermsetTest, DictionaryKeepsItsAclAndItsSetIdBitsOnlyWithItsOwner)
 {
     if (!may_act_as_other_users())
         GTEST_SKIP() << "only root can act as another user";
     const std::string acl = "u::rw-,u:" + std::to_string(stranger) + ":r--,g::r--,m::r--,o::---";
+    const std::string owner = "user:" + std::to_string(other_user);
     const struct {
         mode_t mode;
         std::string acl;  // extra entries; the mode alone when empty
         bool run_by_owner;
         mode_t after;
+        std::string acl_after;  // the ACL as it was when empty
     } cases[] = {
-        {02755, "", true, 02755}, {04755, "", true, 04755}, {0640, acl, true, 0640},
-        {04755, "", false, 0755}, {0640, acl, false, 0640},
+        {02755, "", true, 02755, ""},
+        {04755, "", true, 04755, ""},
+        {04755, "", false, 0775, "user::rwx," + owner + ":rwx,group::r-x,mask::rwx,other::r-x"},
+        {0640, acl, true, 0640, ""},
+        {0640, acl, false, 0660,
+         "user::rw-," + owner + ":rw-,user:" + std::to_string(stranger) + ":r--,group::r--,mask::rw-,other::---"},
     };
     ASSERT_EQ(::chown(folder.path().c_str(), other_user, shared_group), 0);
     for (const auto& c : cases) {
@@ -287,7 +293,7 @@ TEST_F(TermsetTest, DictionaryKeepsItsAclAndItsSetIdBitsOnlyWithItsOwner)
         EXPECT_EQ(read_file(dictionary), "\"A\" = \"1\"\r\n" + entry("X", "10"));
         EXPECT_EQ(octal(mode_of(dictionary)), octal(c.after));
         EXPECT_EQ(group_of(dictionary), shared_group);
-        EXPECT_EQ(acl_text(dictionary), acl_before);
+        EXPECT_EQ(acl_text(dictionary), c.acl_after.empty() ? acl_before : c.acl_after);
     }
 }
 

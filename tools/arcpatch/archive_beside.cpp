@@ -112,7 +112,9 @@ File copied_beside(const File& source, const std::filesystem::path& target, cons
 void take_place(File& beside, const File& archive, const std::filesystem::path& target, const RunSeams& seams)
 {
     seams.at_step(Step::new_archive_beside);
-    lapscope::KeptPermissions(archive.descriptor(), archive.status()).give_to(beside.descriptor());
+    const lapscope::KeptPermissions permissions(archive.descriptor(), archive.status());
+    if (const std::optional<std::string> refused = permissions.give_to(beside.descriptor()))
+        throw Failure(*refused);
     beside.sync();
     seams.at_step(Step::new_archive_given_permissions);
     if (std::rename(beside.path().c_str(), target.c_str()) != 0)

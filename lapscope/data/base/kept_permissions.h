@@ -4,19 +4,18 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <type_traits>
+
+#include "lapscope/data/base/file_access.h"
 
 namespace lapscope {
 
 // What a file made to take another's place is made with: only its owner may open it until it is
 // given the other's permissions.
 inline constexpr mode_t private_file_mode = S_IRUSR | S_IWUSR;
-
-// Gives an open file a mode, as fchmod does (0, or -1 with errno).
-using ModeSetter = std::function<int(int fd, mode_t mode)>;
 
 // The permissions of a file that a new one is written to replace: its group, its mode (set-id and
 // sticky bits included) and its access ACL. The new file is made owner-only and given them once
@@ -29,11 +28,13 @@ public:
     // Those of the file at `path` (links followed); nothing where no file is.
     static std::optional<KeptPermissions> of(const std::filesystem::path& path);
 
-    // Gives them to the new file `fd`, each where it may: a group the user is not in is refused,
-    // and some file systems (vfat, some network mounts) refuse any change of mode or keep no
-    // ACLs; the new file then keeps its own. The set-id bits are kept only where the new file has
-    // the old one's owner and group: a run by another user never hands them to a file it owns.
-    void give_to(int fd, const ModeSetter& set_mode = ::fchmod) const;
+    // Gives them to the new file `fd`. Where it has the old one's owner and group, each is given
+    // where it may: some file systems (vfat, some network mounts) refuse any change of mode or keep
+    // no ACLs, and the new file then keeps its own. Where it has another owner (a run by another
+    // user makes a file of its own) or another group (one the user is not in cannot be given), it
+    // is made open to exactly the users the old one was open to, without the set-id bits, or it
+    // must not take the old one's place: then comes back why.
+    [[nodiscard]] std::optional<std::string> give_to(int fd, const ModeSetter& set_mode = ::fchmod) const;
 
 private:
     struct AclFree {

@@ -95,20 +95,21 @@ std::optional<std::string> replace_file(const std::filesystem::path& target, std
         if (error == 0)
             error = errno != 0 ? errno : EIO;
     };
+    std::optional<std::string> refused;  // why the new file may not take the target's place
     if (!write_all(fd, bytes))
         note_failure();
     else if (const std::optional<KeptPermissions> old = KeptPermissions::of(target))
-        old->give_to(fd, set_mode);  // read only now: a change made meanwhile stands
+        refused = old->give_to(fd, set_mode);  // read only now: a change made meanwhile stands
     if (error == 0 && ::fsync(fd) != 0)
         note_failure();
     if (::close(fd) != 0)
         note_failure();
-    if (error == 0 && std::rename(temporary.c_str(), target.c_str()) != 0)
+    if (error == 0 && !refused && std::rename(temporary.c_str(), target.c_str()) != 0)
         note_failure();
-    if (error == 0)
+    if (error == 0 && !refused)
         return std::nullopt;
     std::remove(temporary.c_str());
-    return std::strerror(error);
+    return refused ? *refused : std::strerror(error);
 }
 
 }  // namespace lapscope
