@@ -1,4 +1,5 @@
 #include "support/file_permissions.h"
+#include "lapscope/data/base/replace_file.h"
 #include "tools/termset/dictionary_entry.h"
 #include "tools/tool_run_support.h"
 
@@ -6,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <iostream>
@@ -140,21 +142,44 @@ TEST_F(TermsetTest, CharactersTheCodePageCannotHoldAreRefused)
     }
 }
 
-// The dictionary lies in the simulator's or the user's folder: files of other programs that are
-// named like temporaries stay; only a killed run's temporary of this dictionary goes.
-TEST_F(TermsetTest, OnlyStaleTemporariesOfTheDictionaryGo)
+// A run killed while it writes leaves its temporary, a whole copy of the dictionary; the next run
+// removes it, but not one a live run holds, and never files of other programs named like it, however old.
+TEST_F(TermsetTest, TemporariesOfKilledRunsGoAndNothingElse)
 {
     write_file(dictionary, "\"Lap saved\" = \"old\"\r\n");
-    for (const std::string name : {".budget.xlsx.0badcafe.tmp", ".config.12345678.tmp", ".telem.dic.0123abcd.tmp"}) {
+    const std::vector<std::string> others{".budget.xlsx.0badcafe.tmp", ".config.12345678.tmp",
+                                          ".telem.dic.0123abcd.tmp"};
+    for (const std::string& name : others) {
         write_file(folder.file(name), "someone's work");
-        fs::last_write_time(folder.file(name), fs::file_time_type::clock::now() - std::chrono::minutes(3));
+        fs::last_write_time(folder.file(name), fs::file_time_type::clock::now() - std::chrono::hours(3));
     }
+    const auto names_but_others = [&] {
+        std::vector<std::string> names = folder.names();
+        std::erase_if(names, [&](const std::string& name) { return std::ranges::count(others, name) > 0; });
+        return names;
+    };
+    BackgroundRun killed(
+        [&] {
+        const auto held_before_its_permissions = [](int fd, mode_t mode) {
+            hold_here();
+            return ::fchmod(fd, mode);
+        };
+        return lapscope::replace_file(dictionary, "\"Lap saved\" = \"lost\"\r\n", held_before_its_permissions) ? 1 : 0;
+        },
+        folder.path());
+    ASSERT_TRUE(killed.await_output("held\n"));
+    const std::vector<std::string> with_live_temporary = names_but_others();
+    ASSERT_EQ(with_live_temporary.size(), 2u);
 
+    EXPECT_EQ(termset({"telem.dic", "A", "1"}).exit_code, 0);
+    EXPECT_EQ(names_but_others(), with_live_temporary) << "a live run's temporary stays";
+    killed.kill();
     EXPECT_EQ(termset({"telem.dic", "B", "2"}).exit_code, 0);
 
-    EXPECT_EQ(folder.names(),
-              (std::vector<std::string>{".budget.xlsx.0badcafe.tmp", ".config.12345678.tmp", "telem.dic"}));
-    EXPECT_EQ(read_file(folder.file(".budget.xlsx.0badcafe.tmp")), "someone's work");
+    EXPECT_EQ(names_but_others(), std::vector<std::string>{"telem.dic"});
+    for (const std::string& name : others)
+        EXPECT_EQ(read_file(folder.file(name)), "someone's work");
+    EXPECT_EQ(read_file(dictionary), "\"Lap saved\" = \"old\"\r\n" + entry("A", "1") + entry("B", "2"));
 }
 
 TEST_F(TermsetTest, FileWithoutLinesIsLeftUntouched)

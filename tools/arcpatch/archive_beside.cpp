@@ -122,17 +122,6 @@ void take_place(File& beside, const File& archive, const std::filesystem::path& 
     disown(beside.descriptor());  // the new archive is no left-over
 }
 
-// Locked without waiting before it is looked at: a file a run still holds is that run's.
-void remove_if_left_over(const std::filesystem::path& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    const File beside = File::adopt(fd, path);
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && is_left_over(fd) && is_at_name(fd, path))
-        ::unlink(path.c_str());
-}
-
 }  // namespace
 
 void replace_from_beside(TempArchive& temp, const File& archive, const std::filesystem::path& target,

@@ -3,11 +3,11 @@
 #include "lock_table.h"
 
 #include "lapscope/data/base/kept_permissions.h"
+#include "lapscope/data/base/own_file_mark.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -67,18 +67,7 @@ void lock(int fd, const std::filesystem::path& path)
 
 void mark(int fd, OwnFile kind)
 {
-    const std::string_view value = mark_value(kind);
-    ::fsetxattr(fd, mark_name, value.data(), value.size(), 0);  // where it fails the file stays unmarked
-}
-
-bool has_mark(int fd)
-{
-    std::string value(32, '\0');
-    const ssize_t length = ::fgetxattr(fd, mark_name, value.data(), value.size());
-    if (length < 0)
-        return false;
-    value.resize(static_cast<std::size_t>(length));
-    return value == mark_value(OwnFile::temp_archive) || value == mark_value(OwnFile::archive_copy);
+    lapscope::put_mark(fd, {mark_name, mark_value(kind)});
 }
 
 }  // namespace
@@ -143,14 +132,20 @@ Holder holder_of_open(int fd, const std::filesystem::path& path)
 
 void disown(int fd)
 {
-    ::fremovexattr(fd, mark_name);
+    lapscope::take_mark_off(fd, mark_name);
     set_live_run_lock(fd, F_UNLCK);
 }
 
 bool is_left_over(int fd)
 {
-    struct stat status {};
-    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && has_mark(fd);
+    return lapscope::is_left_over(fd, mark_name,
+                                  {mark_value(OwnFile::temp_archive), mark_value(OwnFile::archive_copy)});
+}
+
+void remove_if_left_over(const std::filesystem::path& path)
+{
+    lapscope::remove_if_left_over(path, mark_name,
+                                  {mark_value(OwnFile::temp_archive), mark_value(OwnFile::archive_copy)});
 }
 
 }  // namespace arcpatch

@@ -58,4 +58,7 @@ void disown(int fd);
 // while holding the file's lock, so no live run is writing it.
 bool is_left_over(int fd);
 
+// Removes the file at `path` when it is such a left-over and no run holds it.
+void remove_if_left_over(const std::filesystem::path& path);
+
 }  // namespace arcpatch

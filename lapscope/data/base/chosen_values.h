@@ -65,8 +65,8 @@ inline constexpr std::uintmax_t whole_file_limit = 256 * 1024 * 1024;
 // mkdtemp. At start-up the program removes the user's folders of exactly this form that are
 // older than the age below (left by a killed run; a load keeps its folder for seconds).
 inline constexpr const char* load_scratch_prefix = "lapscope-load-";
-// Age after which a scratch file or folder of ours is taken for a killed run's leftover; the
-// writes that make them last seconds.
+// Age after which a scratch folder of ours is taken for a killed run's leftover; the loads that
+// use them last seconds.
 inline constexpr int stale_temporary_seconds = 60;
 
 // ---- Setup view ---------------------------------------------------------------------------------

@@ -7,10 +7,12 @@
 #include <random>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "lapscope/data/base/file_name_limit.h"
+#include "lapscope/data/base/own_file_mark.h"
 #include "lapscope/data/base/stale_temporaries.h"
 
 namespace lapscope {
@@ -21,6 +23,7 @@ namespace {
 // from run to run.
 constexpr std::size_t random_hex_digits = 8;
 constexpr std::string_view temporary_suffix = ".tmp";
+constexpr OwnFileMark temporary_mark{"user.lapscope", "new copy"};
 
 bool is_lower_hex_digit(char c)
 {
@@ -42,6 +45,16 @@ bool is_temporary_of(const std::filesystem::path& target, std::string_view name)
     return has_random_part(name, temporary_prefix(target), random_hex_digits, is_lower_hex_digit, temporary_suffix);
 }
 
+// What killed saves of `target` left beside it (see own_file_mark.h); any other file of the
+// folder stays.
+void remove_left_over_temporaries(const std::filesystem::path& folder, const std::filesystem::path& target)
+{
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+        if (is_temporary_of(target, entry->path().filename().string()))
+            remove_if_left_over(entry->path(), temporary_mark.attribute, {temporary_mark.value});
+}
+
 // A fresh name beside the target that no other writer uses, made with `mode`. The exclusive
 // create never opens an existing file, nor follows a link planted at the name.
 int create_temporary_beside(const std::filesystem::path& target, mode_t mode, std::filesystem::path& temporary)
@@ -54,6 +67,9 @@ int create_temporary_beside(const std::filesystem::path& target, mode_t mode, st
         temporary = target;
         temporary.replace_filename(temporary_prefix(target) + digits + std::string(temporary_suffix));
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        // Locked before it is marked, so no save ever finds it marked and free while it is written.
+        if (fd >= 0 && ::flock(fd, LOCK_EX) == 0)
+            put_mark(fd, temporary_mark);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -79,8 +95,7 @@ std::optional<std::string> replace_file(const std::filesystem::path& target, std
                                         const ModeSetter& set_mode)
 {
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    remove_stale_temporaries(folder, TemporaryKind::file,
-                             [&target](std::string_view name) { return is_temporary_of(target, name); });
+    remove_left_over_temporaries(folder, target);
 
     // A file that replaces another is private until it is written; a new one is made as any.
     std::error_code no_target;
@@ -96,12 +111,15 @@ std::optional<std::string> replace_file(const std::filesystem::path& target, std
             error = errno != 0 ? errno : EIO;
     };
     std::optional<std::string> refused;  // why the new file may not take the target's place
-    if (!write_all(fd, bytes))
+    if (!write_all(fd, bytes) || ::fsync(fd) != 0) {
         note_failure();
-    else if (const std::optional<KeptPermissions> old = KeptPermissions::of(target))
-        refused = old->give_to(fd, set_mode);  // read only now: a change made meanwhile stands
-    if (error == 0 && ::fsync(fd) != 0)
-        note_failure();
+    } else {
+        if (const std::optional<KeptPermissions> old = KeptPermissions::of(target))
+            refused = old->give_to(fd, set_mode);  // read only now: a change made meanwhile stands
+        // Just before it takes the target's place: a kill from here on leaves it unmarked. Where
+        // the target's mode keeps even its owner from writing, the mark stays on it, harmless.
+        take_mark_off(fd, temporary_mark.attribute);
+    }
     if (::close(fd) != 0)
         note_failure();
     if (error == 0 && !refused && std::rename(temporary.c_str(), target.c_str()) != 0)

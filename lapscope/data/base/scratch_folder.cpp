@@ -53,7 +53,7 @@ int remove_stale_scratch_folders()
 
 int remove_stale_scratch_folders(const std::filesystem::path& parent)
 {
-    return remove_stale_temporaries(parent, TemporaryKind::folder, is_load_scratch_name);
+    return remove_stale_folders(parent, is_load_scratch_name);
 }
 
 }  // namespace lapscope

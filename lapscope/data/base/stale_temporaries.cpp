@@ -12,23 +12,17 @@ namespace lapscope {
 
 namespace {
 
-bool is_kind(const struct stat& info, TemporaryKind kind)
-{
-    return kind == TemporaryKind::folder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode);
-}
-
 // lstat, so a link is seen as the link and never as what it points to.
-bool is_stale_own_temporary(const std::filesystem::path& path, TemporaryKind kind)
+bool is_stale_own_folder(const std::filesystem::path& path)
 {
     struct stat info {};
-    return lstat(path.c_str(), &info) == 0 && is_kind(info, kind) && info.st_uid == geteuid() &&
+    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
            std::time(nullptr) - info.st_mtime >= chosen::stale_temporary_seconds;
 }
 
 }  // namespace
 
-int remove_stale_temporaries(const std::filesystem::path& folder, TemporaryKind kind,
-                             const std::function<bool(std::string_view name)>& is_ours)
+int remove_stale_folders(const std::filesystem::path& folder, const std::function<bool(std::string_view name)>& is_ours)
 {
     int removed = 0;
     std::error_code error;
@@ -36,7 +30,7 @@ int remove_stale_temporaries(const std::filesystem::path& folder, TemporaryKind 
          entry.increment(error)) {
         const std::filesystem::path& path = entry->path();
         std::error_code not_removed;
-        if (is_ours(path.filename().string()) && is_stale_own_temporary(path, kind) &&
+        if (is_ours(path.filename().string()) && is_stale_own_folder(path) &&
             std::filesystem::remove_all(path, not_removed) > 0 && !not_removed)
             ++removed;
     }

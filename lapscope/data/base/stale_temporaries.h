@@ -1,8 +1,8 @@
 #pragma once
 
-// Scratch files and folders that a killed run of this program left behind. Only names of
-// exactly our own patterns go, only this user's, only real files or folders (never a link,
-// nor what it points to), and only those untouched for a minute: a run writing one now keeps it.
+// Scratch folders that a killed run of this program left behind. Only names of exactly our own
+// patterns go, only this user's, only real folders (never a link, nor what it points to), and only
+// those untouched for a minute: a run writing one now keeps it.
 
 #include <filesystem>
 #include <functional>
@@ -10,12 +10,10 @@
 
 namespace lapscope {
 
-enum class TemporaryKind { file, folder };
-
-// Removes the entries of `folder` whose name `is_ours` accepts and that are stale temporaries
-// of `kind`. Returns how many went; a folder that cannot be listed gives 0.
-int remove_stale_temporaries(const std::filesystem::path& folder, TemporaryKind kind,
-                             const std::function<bool(std::string_view name)>& is_ours);
+// Removes the folders in `folder` whose name `is_ours` accepts and that are stale. Returns how many went; a folder that
+// cannot be listed gives 0.
+int remove_stale_folders(const std::filesystem::path& folder,
+                         const std::function<bool(std::string_view name)>& is_ours);
 
 // True when `name` is `prefix`, then `length` characters that `in_random_part` accepts, then
 // `suffix`: the names that mkstemp-like patterns give.

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "support/file_permissions.h"
@@ -17,25 +20,40 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A killed save leaves its hidden temporary; the next save of that same file removes it, and
-// only it: a save running now, other files' temporaries, names of other programs that merely
-// look alike, links and other users' files stay. The folder is not always the program's own:
-// laps go to its lap folder, the upload copy _temp.lap to the folder it was started from.
-TEST(ReplaceFile, OnlyStaleTemporariesOfTheFileWrittenGo)
+bool holds_user_attributes(const fs::path& folder)
+{
+    const fs::path probe = folder / "probe";
+    std::ofstream(probe).put('x');
+    const bool holds = ::setxattr(probe.c_str(), "user.probe", "1", 1, 0) == 0;
+    fs::remove(probe);
+    return holds;
+}
+
+// A killed save leaves its hidden temporary, marked as ours; the next save of that same file
+// removes it, and only it: a save running now (it holds its lock), other files' temporaries, names
+// of other programs that merely look alike, files without the mark, links and other users' files
+// stay. The folder is not always the program's own: laps go to its lap folder, the upload copy
+// _temp.lap to the folder it was started from.
+TEST(ReplaceFile, OnlyTemporariesThatKilledSavesLeftGo)
 {
     for (const std::string target : {"Kit Moreau 1m42.lap", "_temp.lap"}) {
         SCOPED_TRACE(target);
         TempFolder folder;
-        const auto file = [&](const std::string& name, bool old) {
+        if (!holds_user_attributes(folder.path()))
+            GTEST_SKIP() << "the file system keeps no user attributes";
+        const auto file = [&](const std::string& name, bool marked) {
             const fs::path path = folder.write(name, "half a lap");
-            if (old)
-                fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(3));
+            if (marked) {
+                EXPECT_EQ(::setxattr(path.c_str(), "user.lapscope", "new copy", 8, 0), 0);
+            }
             return path;
         };
-        file("." + target + ".0123abcd.tmp", true);   // the one to go
-        file("." + target + ".89ef4567.tmp", false);  // a save running now
+        file("." + target + ".0123abcd.tmp", true);  // the one to go
+        const fs::path running = file("." + target + ".89ef4567.tmp", true);
+        const int running_save = ::open(running.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(::flock(running_save, LOCK_EX), 0);
+        file("." + target + ".4567cdef.tmp", false);
         file(".budget.xlsx.0badcafe.tmp", true);
-        file(".config.12345678.tmp", true);
         file(".other.lap.0123abcd.tmp", true);
         file(target + ".0123abcd.tmp", true);
         file("." + target + ".0123abc.tmp", true);
@@ -56,6 +74,9 @@ TEST(ReplaceFile, OnlyStaleTemporariesOfTheFileWrittenGo)
         EXPECT_EQ(folder.read(target), "a whole lap");
         EXPECT_EQ(folder.read("kept target"), "half a lap");
         EXPECT_EQ(folder.names(), expected);
+        EXPECT_LT(::getxattr(folder.file(target).c_str(), "user.lapscope", nullptr, 0), 0)
+            << "a saved file is unmarked";
+        ::close(running_save);
     }
 }
 
