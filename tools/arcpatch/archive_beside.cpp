@@ -140,11 +140,7 @@ void replace_from_beside(TempArchive& temp, const File& archive, const std::file
 void remove_left_over_copies(const std::filesystem::path& target)
 {
     const std::string prefix = beside_prefix(target);
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(target.parent_path(), error), end; !error && entry != end;
-         entry.increment(error))
-        if (is_beside_name(entry->path().filename().string(), prefix))
-            remove_if_left_over(entry->path());
+    remove_left_overs(target.parent_path(), [&prefix](std::string_view name) { return is_beside_name(name, prefix); });
 }
 
 }  // namespace arcpatch

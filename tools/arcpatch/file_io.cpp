@@ -132,14 +132,6 @@ int rename_to_new_name(const char* from, const char* to)
     return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
 }
 
-bool is_at_name(int fd, const std::filesystem::path& path)
-{
-    struct stat open_file {};
-    struct stat named {};
-    return ::fstat(fd, &open_file) == 0 && ::lstat(path.c_str(), &named) == 0 && open_file.st_dev == named.st_dev &&
-           open_file.st_ino == named.st_ino;
-}
-
 std::string read_whole_file(const std::filesystem::path& path)
 {
     File file(path, O_RDONLY);

@@ -2,6 +2,8 @@
 
 // Thin POSIX file access with failures that carry a printable message and the error number.
 
+#include "lapscope/data/base/open_file_name.h"
+
 #include <sys/stat.h>
 
 #include <cstddef>
@@ -78,8 +80,7 @@ private:
 // -1 with errno (EEXIST when the name is taken, EXDEV across file systems).
 int rename_to_new_name(const char* from, const char* to);
 
-// Whether the descriptor's file is the one at `path` now (not a link, not a newer file).
-bool is_at_name(int fd, const std::filesystem::path& path);
+using lapscope::is_at_name;
 
 // The whole content of a file.
 std::string read_whole_file(const std::filesystem::path& path);

@@ -142,10 +142,11 @@ bool is_left_over(int fd)
                                   {mark_value(OwnFile::temp_archive), mark_value(OwnFile::archive_copy)});
 }
 
-void remove_if_left_over(const std::filesystem::path& path)
+void remove_left_overs(const std::filesystem::path& folder,
+                       const std::function<bool(std::string_view name)>& is_scratch_name)
 {
-    lapscope::remove_if_left_over(path, mark_name,
-                                  {mark_value(OwnFile::temp_archive), mark_value(OwnFile::archive_copy)});
+    lapscope::remove_left_overs(folder, is_scratch_name, mark_name,
+                                {mark_value(OwnFile::temp_archive), mark_value(OwnFile::archive_copy)});
 }
 
 }  // namespace arcpatch

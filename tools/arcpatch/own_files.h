@@ -16,7 +16,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <string_view>
 
 namespace arcpatch {
 
@@ -58,7 +60,8 @@ void disown(int fd);
 // while holding the file's lock, so no live run is writing it.
 bool is_left_over(int fd);
 
-// Removes the file at `path` when it is such a left-over and no run holds it.
-void remove_if_left_over(const std::filesystem::path& path);
+// Removes the left-overs in `folder` whose names `is_scratch_name` accepts and that no run holds.
+void remove_left_overs(const std::filesystem::path& folder,
+                       const std::function<bool(std::string_view name)>& is_scratch_name);
 
 }  // namespace arcpatch

@@ -1,5 +1,7 @@
 #include "lapscope/data/base/own_file_mark.h"
 
+#include "lapscope/data/base/open_file_name.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -13,13 +15,15 @@ namespace lapscope {
 
 namespace {
 
-// Whether `path` names the open file now (not a link, not a newer file).
-bool is_at_name(int fd, const std::filesystem::path& path)
+void remove_if_left_over(const std::filesystem::path& path, const char* attribute,
+                         std::initializer_list<std::string_view> values)
 {
-    struct stat named {};
-    struct stat open_file {};
-    return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &open_file) == 0 && named.st_dev == open_file.st_dev &&
-           named.st_ino == open_file.st_ino;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && is_left_over(fd, attribute, values) && is_at_name(fd, path))
+        ::unlink(path.c_str());
+    ::close(fd);
 }
 
 }  // namespace
@@ -47,15 +51,14 @@ bool is_left_over(int fd, const char* attribute, std::initializer_list<std::stri
     return std::ranges::find(values, std::string_view(value)) != values.end();
 }
 
-void remove_if_left_over(const std::filesystem::path& path, const char* attribute,
-                         std::initializer_list<std::string_view> values)
+void remove_left_overs(const std::filesystem::path& folder,
+                       const std::function<bool(std::string_view name)>& is_scratch_name, const char* attribute,
+                       std::initializer_list<std::string_view> values)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && is_left_over(fd, attribute, values) && is_at_name(fd, path))
-        ::unlink(path.c_str());
-    ::close(fd);
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+        if (is_scratch_name(entry->path().filename().string()))
+            remove_if_left_over(entry->path(), attribute, values);
 }
 
 }  // namespace lapscope

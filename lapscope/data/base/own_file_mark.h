@@ -9,6 +9,7 @@
 // there is taken for a left-over.
 
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string_view>
 
@@ -27,9 +28,11 @@ void take_mark_off(int fd, const char* attribute);
 // Asked while holding its lock, it tells a left-over.
 bool is_left_over(int fd, const char* attribute, std::initializer_list<std::string_view> values);
 
-// Removes the file at `path` when it is a left-over: locked without waiting first, so a file a
-// live run holds stays. What cannot be removed stays, quietly: it is no failure of this run.
-void remove_if_left_over(const std::filesystem::path& path, const char* attribute,
-                         std::initializer_list<std::string_view> values);
+// Removes the left-overs in `folder` whose names `is_scratch_name` accepts, each locked without
+// waiting first, so a file a live run holds stays. What cannot be removed stays, quietly: it is no
+// failure of this run.
+void remove_left_overs(const std::filesystem::path& folder,
+                       const std::function<bool(std::string_view name)>& is_scratch_name, const char* attribute,
+                       std::initializer_list<std::string_view> values);
 
 }  // namespace lapscope

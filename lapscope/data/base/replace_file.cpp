@@ -38,21 +38,12 @@ std::string temporary_prefix(const std::filesystem::path& target)
     return "." + name_part_that_fits(target.parent_path(), target.filename().string(), added) + ".";
 }
 
-// A name this writer gives the temporaries of `target`. The folder may be anyone's (the user's,
-// the simulator's, the one the program was started from): names merely like it are not ours.
-bool is_temporary_of(const std::filesystem::path& target, std::string_view name)
+// A name this writer gives the temporaries of the target whose prefix is `prefix`. The folder may
+// be anyone's (the user's, the simulator's, the one the program was started from): names merely
+// like it are not ours.
+bool is_temporary_name(std::string_view name, std::string_view prefix)
 {
-    return has_random_part(name, temporary_prefix(target), random_hex_digits, is_lower_hex_digit, temporary_suffix);
-}
-
-// What killed saves of `target` left beside it (see own_file_mark.h); any other file of the
-// folder stays.
-void remove_left_over_temporaries(const std::filesystem::path& folder, const std::filesystem::path& target)
-{
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
-        if (is_temporary_of(target, entry->path().filename().string()))
-            remove_if_left_over(entry->path(), temporary_mark.attribute, {temporary_mark.value});
+    return has_random_part(name, prefix, random_hex_digits, is_lower_hex_digit, temporary_suffix);
 }
 
 // A fresh name beside the target that no other writer uses, made with `mode`. The exclusive
@@ -95,7 +86,10 @@ std::optional<std::string> replace_file(const std::filesystem::path& target, std
                                         const ModeSetter& set_mode)
 {
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    remove_left_over_temporaries(folder, target);
+    // What killed saves of `target` left beside it; any other file of the folder stays.
+    const std::string prefix = temporary_prefix(target);
+    remove_left_overs(folder, [&prefix](std::string_view name) { return is_temporary_name(name, prefix); },
+                      temporary_mark.attribute, {temporary_mark.value});
 
     // A file that replaces another is private until it is written; a new one is made as any.
     std::error_code no_target;
